@@ -1,0 +1,12 @@
+#include "engine/core/EngineSetup.h"
+
+#include "engine/core/Engine.h"
+
+// One line per module, in the order their hooks run within a frame step.
+void InstallEngineModules() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine& e = Engine::instance();
+    (void)e;
+}
