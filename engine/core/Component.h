@@ -34,6 +34,9 @@ public:
     void SendMessage(const std::string& method, MessageArg arg = {},
                      SendMessageOptions opt = SendMessageOptions::RequireReceiver) const;
 
+    // A short text of the component's notable state for scene dumps (mesh sizes, ...); empty by default.
+    virtual std::string describe() const { return {}; }
+
 private:
     friend class GameObject;
     GameObject* go_ = nullptr;
