@@ -1,6 +1,7 @@
 #include "engine/core/EngineSetup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsModule.h"
 
 // One line per module, in the order their hooks run within a frame step.
 void InstallEngineModules() {
@@ -9,4 +10,5 @@ void InstallEngineModules() {
     installed = true;
     Engine& e = Engine::instance();
     (void)e;
+    e.addModule(std::make_unique<PhysicsModule>());
 }

@@ -1,0 +1,41 @@
+#pragma once
+// A collider made of a mesh's triangles, in the object's local space.
+//
+// Rays hit only the front of a face (its normal is Cross(b - a, c - a) of the triangle's corners,
+// which is the side the mesh is drawn from); a ray from behind passes through. A convex collider
+// is hit from both sides of its faces: the mesh stands for its own hull (no hull is computed).
+// Rigid bodies and character controllers collide with both sides of every face.
+//
+// The triangles are read when the collider first needs them after `sharedMesh` changed (another
+// mesh, or a different vertex or triangle count); an edited mesh with unchanged counts is read
+// again after Refresh(). Colliders of the same mesh content share one tree.
+#include <memory>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshTree.h"
+
+class Mesh;
+
+class MeshCollider : public Collider {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    bool convex = false;
+
+    // Reads the mesh again (after its vertices or triangles were edited in place).
+    void Refresh();
+    // The tree of the current mesh; null without a mesh or triangles.
+    const MeshTree* tree() const;
+
+    bool contact(Vector3 a, Vector3 b, float r, float margin, Contact& out) const override;
+
+protected:
+    bool raycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    Bounds shapeBounds() const override;
+    Vector3 closestPointShape(Vector3 p) const override;
+
+private:
+    Bounds worldBoxToLocal(const Bounds& world) const;
+    mutable std::shared_ptr<const MeshTree> tree_;
+    mutable const Mesh* cookedMesh_ = nullptr;
+    mutable size_t cookedVertices_ = 0, cookedTriangles_ = 0;
+};

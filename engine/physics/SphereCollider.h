@@ -1,0 +1,20 @@
+#pragma once
+// A sphere around `center` (local space). Its radius grows with the largest axis scale of the
+// object, so a non-uniformly scaled sphere stays a sphere.
+#include "engine/physics/Collider.h"
+
+class SphereCollider : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+
+    Vector3 worldCenter() const { return toWorld().point(center); }
+    float worldRadius() const { return radius * maxScale(); }
+
+    bool contact(Vector3 a, Vector3 b, float r, float margin, Contact& out) const override;
+
+protected:
+    bool raycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    Bounds shapeBounds() const override;
+    Vector3 closestPointShape(Vector3 p) const override;
+};
