@@ -1,0 +1,12 @@
+#include "map/models/Tile.h"
+
+namespace Kartovel::Models {
+
+void Tile::OnDestroy() { Destroyed.Invoke(this, nullptr); }
+
+std::string Tile::describe() const {
+    return std::string(Data ? "data" : "empty") + " " + std::to_string(static_cast<long long>(TileTms.x)) + "/" +
+           std::to_string(static_cast<long long>(TileTms.y));
+}
+
+}  // namespace Kartovel::Models
