@@ -1,0 +1,19 @@
+#include "map/helpers/RailwayType.h"
+
+#include <array>
+#include <string_view>
+
+namespace Kartovel::Models::Enums {
+namespace {
+constexpr std::array<std::string_view, 12> kNames = {
+    "Unknown",  "Construction", "Disused",   "Funicular", "Light_rail", "Miniature",
+    "Monorail", "Narrow_gauge", "Preserved", "Rail",      "Subway",     "Tram",
+};
+}  // namespace
+
+std::string ToString(RailwayType value) {
+    const auto i = static_cast<std::int32_t>(value);
+    if (i < 0 || i >= static_cast<std::int32_t>(kNames.size())) return std::to_string(i);
+    return std::string(kNames[static_cast<std::size_t>(i)]);
+}
+}  // namespace Kartovel::Models::Enums

@@ -1,0 +1,31 @@
+#pragma once
+// Ear clipping of one simple polygon lying in the ground (x/z) plane; y is ignored. Roofs use it.
+// The returned triangles run clockwise seen from above (x to the right, z up), so they face up.
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace Kartovel::Helpers {
+class Triangulator {
+  public:
+    // Shares the caller's list: later changes to it show through.
+    explicit Triangulator(std::shared_ptr<std::vector<Vector3>> points);
+    // Copies the points.
+    explicit Triangulator(std::span<const Vector3> points);
+
+    // Indices into the point list, three per triangle. A polygon the walk cannot finish (collinear,
+    // self-crossing) gives the triangles found until then, in the order found.
+    std::vector<int> Triangulate() const;
+    // Signed area in x/z; positive when the points run counter-clockwise (x to the right, z up).
+    float Area() const;
+    // Whether the corner u-v-w of the current polygon V (its first n entries) is an ear.
+    bool Snip(int u, int v, int w, int n, const std::vector<int>& V) const;
+    // Whether P lies in triangle ABC in x/z; edges and corners count as inside.
+    static bool InsideTriangle(Vector3 A, Vector3 B, Vector3 C, Vector3 P);
+
+  private:
+    std::shared_ptr<std::vector<Vector3>> m_points;
+};
+}  // namespace Kartovel::Helpers
