@@ -1,6 +1,8 @@
 #include "engine/core/EngineSetup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/gui/GUIModule.h"
+#include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 
 // One line per module, in the order their hooks run within a frame step.
@@ -10,5 +12,7 @@ void InstallEngineModules() {
     installed = true;
     Engine& e = Engine::instance();
     (void)e;
+    e.addModule(std::make_unique<InputModule>());
     e.addModule(std::make_unique<PhysicsModule>());
+    e.addModule(std::make_unique<GUIModule>());
 }
