@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-
-class GameObject;
-class Transform;
-class SkinnedMeshRenderer;
-class Material;
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 class PlayerModel : public Behaviour {
   public:
