@@ -1,0 +1,3 @@
+#pragma once
+// Registers every scene of the game with the engine under its name.
+void RegisterGameScenes();
