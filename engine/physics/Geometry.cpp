@@ -106,20 +106,22 @@ bool RayTriangle(Vector3 origin, Vector3 dir, Vector3 a, Vector3 b, Vector3 c, b
     Vector3 e1 = b - a, e2 = c - a;
     Vector3 pv = Vector3::Cross(dir, e2);
     float det = Vector3::Dot(e1, pv);
-    // The front face's normal is Cross(e1, e2); a ray meets it from the front when det is negative
-    // (Dot(dir, Cross(e1, e2)) = -det).
+    // The front face's normal is Cross(e1, e2); det = -Dot(dir, Cross(e1, e2)), so a ray meets the
+    // front when det is positive.
     if (twoSided) {
         if (std::fabs(det) < 1e-20f) return false;
-    } else if (det > -1e-20f) {
+    } else if (det < 1e-20f) {
         return false;
     }
     float inv = 1.0f / det;
     Vector3 tv = origin - a;
     u = Vector3::Dot(tv, pv) * inv;
-    if (u < 0 || u > 1) return false;
+    // A small overlap at the edges keeps rays through a shared edge from slipping between the two faces.
+    const float eps = 1e-5f;
+    if (u < -eps || u > 1 + eps) return false;
     Vector3 qv = Vector3::Cross(tv, e1);
     v = Vector3::Dot(dir, qv) * inv;
-    if (v < 0 || u + v > 1) return false;
+    if (v < -eps || u + v > 1 + eps) return false;
     t = Vector3::Dot(e2, qv) * inv;
     return t >= 0;
 }
