@@ -88,7 +88,9 @@ bool interact(int id, const Rect& r, bool& tookPress) {
                 if (owner == id && GUI::enabled && r.Contains(e.position)) fired = true;
                 owner = -1;
                 break;
-            case PointerEvent::Type::Cancel: owner = -1; break;
+            case PointerEvent::Type::Cancel:
+                owner = -1;
+                break;
         }
     }
     return fired;
@@ -139,9 +141,12 @@ std::string edit(std::string text, const std::string& typed, int maxLength) {
         if (c < 0x20 || c == 0x7F) continue;  // one line: returns and other controls are not text
         // A whole UTF-8 character at a time, so the limit never splits one.
         size_t len = 1;
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         if (maxLength >= 0 && utf8Length(text) >= static_cast<size_t>(maxLength)) {
             i += len - 1;
             continue;
@@ -155,18 +160,25 @@ std::string edit(std::string text, const std::string& typed, int maxLength) {
 std::string escapeForTrace(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '\n') out += "\\n";
-        else if (c == '"') out += "\\\"";
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '"')
+            out += "\\\"";
+        else
+            out += c;
     }
     return out;
 }
 
-const GUIStyle& named(const std::string& styleName) { return GUI::skin->GetStyle(styleName); }
+const GUIStyle& named(const std::string& styleName) {
+    return GUI::skin->GetStyle(styleName);
+}
 
 }  // namespace
 
-void GUI::Label(const Rect& r, const std::string& text) { Label(r, text, skin->label); }
+void GUI::Label(const Rect& r, const std::string& text) {
+    Label(r, text, skin->label);
+}
 void GUI::Label(const Rect& r, const std::string& text, const std::string& styleName) {
     if (outside()) return;
     Label(r, text, named(styleName));
@@ -176,7 +188,9 @@ void GUI::Label(const Rect& r, const std::string& text, const GUIStyle& style) {
     record(GUIDrawKind::Label, r, text, &style);
 }
 
-void GUI::Box(const Rect& r, const std::string& text) { Box(r, text, skin->box); }
+void GUI::Box(const Rect& r, const std::string& text) {
+    Box(r, text, skin->box);
+}
 void GUI::Box(const Rect& r, const std::string& text, const std::string& styleName) {
     if (outside()) return;
     Box(r, text, named(styleName));
@@ -186,7 +200,9 @@ void GUI::Box(const Rect& r, const std::string& text, const GUIStyle& style) {
     record(GUIDrawKind::Box, r, text, &style);
 }
 
-bool GUI::Button(const Rect& r, const std::string& text) { return Button(r, text, skin->button); }
+bool GUI::Button(const Rect& r, const std::string& text) {
+    return Button(r, text, skin->button);
+}
 bool GUI::Button(const Rect& r, const std::string& text, const std::string& styleName) {
     if (outside()) return false;
     return Button(r, text, named(styleName));
@@ -210,7 +226,8 @@ std::string GUI::TextField(const Rect& r, const std::string& text, const std::st
     if (outside()) return text;
     return TextField(r, text, -1, named(styleName));
 }
-std::string GUI::TextField(const Rect& r, const std::string& text, int maxLength, const std::string& styleName) {
+std::string GUI::TextField(const Rect& r, const std::string& text, int maxLength,
+                           const std::string& styleName) {
     if (outside()) return text;
     return TextField(r, text, maxLength, named(styleName));
 }
@@ -246,10 +263,18 @@ void GUI::DrawTexture(const Rect& r, const std::shared_ptr<Texture2D>& texture) 
     record(GUIDrawKind::Texture, r, "", nullptr).texture = texture;
 }
 
-const GUIDrawList& GUI::drawList() { return P().last; }
-const GUIDrawList& GUI::currentDrawList() { return P().current; }
-bool GUI::hasTextFocus() { return P().focus >= 0; }
-bool GUI::inPass() { return P().inPass; }
+const GUIDrawList& GUI::drawList() {
+    return P().last;
+}
+const GUIDrawList& GUI::currentDrawList() {
+    return P().current;
+}
+bool GUI::hasTextFocus() {
+    return P().focus >= 0;
+}
+bool GUI::inPass() {
+    return P().inPass;
+}
 
 void GUI::BeginPass(const std::vector<PointerEvent>& pointer) {
     PassState& p = P();

@@ -41,7 +41,7 @@
 #include "engine/render/Texture2D.h"
 
 class GUI {
-public:
+  public:
     static inline GUISkinSlot skin;
     static inline Color color = Color::white();  // tint of everything drawn, alpha included
     static inline int depth = 0;                 // recorded with each entry for the renderer
@@ -64,8 +64,10 @@ public:
     static std::string TextField(const Rect& r, const std::string& text, int maxLength = -1);
     static std::string TextField(const Rect& r, const std::string& text, const GUIStyle& style);
     static std::string TextField(const Rect& r, const std::string& text, const std::string& styleName);
-    static std::string TextField(const Rect& r, const std::string& text, int maxLength, const GUIStyle& style);
-    static std::string TextField(const Rect& r, const std::string& text, int maxLength, const std::string& styleName);
+    static std::string TextField(const Rect& r, const std::string& text, int maxLength,
+                                 const GUIStyle& style);
+    static std::string TextField(const Rect& r, const std::string& text, int maxLength,
+                                 const std::string& styleName);
 
     // The texture stretched over the rect, tinted by GUI::color. A null texture draws nothing (logged once).
     static void DrawTexture(const Rect& r, const std::shared_ptr<Texture2D>& texture);

@@ -4,11 +4,16 @@
 
 const char* GUIDrawKindName(GUIDrawKind kind) {
     switch (kind) {
-        case GUIDrawKind::Label: return "label";
-        case GUIDrawKind::Box: return "box";
-        case GUIDrawKind::Button: return "button";
-        case GUIDrawKind::TextField: return "textfield";
-        case GUIDrawKind::Texture: return "texture";
+        case GUIDrawKind::Label:
+            return "label";
+        case GUIDrawKind::Box:
+            return "box";
+        case GUIDrawKind::Button:
+            return "button";
+        case GUIDrawKind::TextField:
+            return "textfield";
+        case GUIDrawKind::Texture:
+            return "texture";
     }
     return "?";
 }
@@ -74,9 +79,10 @@ std::string GUIDrawList::describe() const {
     std::string out;
     char buf[160];
     for (auto& i : items_) {
-        std::snprintf(buf, sizeof buf, "%d %s \"%s\" (%g, %g, %g, %g) size %d", i.order, GUIDrawKindName(i.kind),
-                      i.kind == GUIDrawKind::Texture && i.texture ? i.texture->name.c_str() : i.styleName.c_str(), i.rect.x,
-                      i.rect.y, i.rect.width, i.rect.height, i.fontSize);
+        std::snprintf(
+            buf, sizeof buf, "%d %s \"%s\" (%g, %g, %g, %g) size %d", i.order, GUIDrawKindName(i.kind),
+            i.kind == GUIDrawKind::Texture && i.texture ? i.texture->name.c_str() : i.styleName.c_str(),
+            i.rect.x, i.rect.y, i.rect.width, i.rect.height, i.fontSize);
         out += buf;
         if (!i.text.empty()) out += " \"" + i.text + "\"";
         out += '\n';

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/gui/GUIStyle.h"
-#include "engine/render/Texture2D.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Texture2D.h"
 
 enum class GUIDrawKind { Label, Box, Button, TextField, Texture };
 
@@ -17,31 +17,31 @@ const char* GUIDrawKindName(GUIDrawKind kind);
 
 struct GUIDrawItem {
     GUIDrawKind kind = GUIDrawKind::Label;
-    Rect rect;                   // GUI space: pixels, y down; sizes may be negative (mirrored art)
+    Rect rect;  // GUI space: pixels, y down; sizes may be negative (mirrored art)
     std::string text;
-    std::string styleName;       // empty for DrawTexture
+    std::string styleName;  // empty for DrawTexture
     int fontSize = 0;
     FontStyle fontStyle = FontStyle::Normal;
-    Color textColor;             // the style's normal text colour
-    Color backgroundColor;       // the style's normal background colour
+    Color textColor;                        // the style's normal text colour
+    Color backgroundColor;                  // the style's normal background colour
     std::shared_ptr<Texture2D> background;  // the style's normal background texture
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
     RectOffset padding;
-    Color color = Color::white();  // GUI::color at the call: tints text and background, alpha included
-    std::shared_ptr<Texture2D> texture;     // DrawTexture's texture
-    int depth = 0;               // GUI::depth at the call
-    int order = 0;               // position in the pass
-    bool enabled = true;         // GUI::enabled at the call (disabled controls take no input)
-    bool pressed = false;        // a button that fired in this pass
-    bool focused = false;        // a text field with the keyboard focus
+    Color color = Color::white();        // GUI::color at the call: tints text and background, alpha included
+    std::shared_ptr<Texture2D> texture;  // DrawTexture's texture
+    int depth = 0;                       // GUI::depth at the call
+    int order = 0;                       // position in the pass
+    bool enabled = true;                 // GUI::enabled at the call (disabled controls take no input)
+    bool pressed = false;                // a button that fired in this pass
+    bool focused = false;                // a text field with the keyboard focus
 
     // The text colour as drawn: the style's colour tinted by GUI::color.
     Color drawnTextColor() const { return textColor * color; }
 };
 
 class GUIDrawList {
-public:
+  public:
     void clear() { items_.clear(); }
     GUIDrawItem& add(GUIDrawItem item);
 
@@ -68,6 +68,6 @@ public:
     // One line per entry (kind, style, rect, text), for test failure messages.
     std::string describe() const;
 
-private:
+  private:
     std::vector<GUIDrawItem> items_;
 };

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 
 class GUIModule : public EngineModule {
-public:
+  public:
     void beginGUI() override;
     void endGUI() override;
     void reset() override;

@@ -9,7 +9,7 @@
 #include "engine/gui/GUIStyleList.h"
 
 class GUISkin {
-public:
+  public:
     GUISkin();
     explicit GUISkin(std::string skinName) : GUISkin() { name = std::move(skinName); }
     GUISkin(const GUISkin&) = default;
@@ -32,6 +32,6 @@ public:
     // The skin used while no skin is set: plain readable styles.
     static GUISkin& builtin();
 
-private:
+  private:
     std::map<std::string, GUIStyle> missing_;
 };

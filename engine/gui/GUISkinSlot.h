@@ -5,7 +5,7 @@
 #include "engine/gui/GUISkin.h"
 
 class GUISkinSlot {
-public:
+  public:
     GUISkinSlot& operator=(GUISkin* s) {
         skin_ = s;
         return *this;
@@ -16,6 +16,6 @@ public:
     operator GUISkin*() const { return get(); }
     bool isSet() const { return skin_ != nullptr; }
 
-private:
+  private:
     GUISkin* skin_ = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "engine/gui/GUIStyle.h"
 
 class GUIStyleList {
-public:
+  public:
     GUIStyle& operator[](int i);
     const GUIStyle& operator[](int i) const;
     int size() const { return static_cast<int>(styles_.size()); }
@@ -19,7 +19,7 @@ public:
     auto begin() const { return styles_.begin(); }
     auto end() const { return styles_.end(); }
 
-private:
+  private:
     GUIStyle& outOfRange(int i) const;
     std::deque<GUIStyle> styles_;
     mutable GUIStyle scratch_;

@@ -91,7 +91,8 @@ bool touchDown(int id, Vector2 pos, bool synthetic) {
     r.touch.fingerId = id;
     r.touch.position = pos;
     r.touch.phase = TouchPhase::Began;
-    bool again = now - s.lastTapTime <= kTapInterval + 1e-6 && Vector2::Distance(pos, s.lastTapPosition) <= kTapDistance;
+    bool again = now - s.lastTapTime <= kTapInterval + 1e-6 &&
+                 Vector2::Distance(pos, s.lastTapPosition) <= kTapDistance;
     r.touch.tapCount = again ? s.lastTapCount + 1 : 1;
     r.synthetic = synthetic;
     r.beganThisFrame = true;
@@ -117,7 +118,8 @@ bool touchMove(int id, Vector2 pos) {
         r->touch.phase = TouchPhase::Moved;
         r->changed = true;
     }
-    if (id == s.primaryFinger && Input::simulateMouseWithTouches) Input::mousePosition = Vector3(pos.x, pos.y, 0);
+    if (id == s.primaryFinger && Input::simulateMouseWithTouches)
+        Input::mousePosition = Vector3(pos.x, pos.y, 0);
     return true;
 }
 
@@ -151,10 +153,14 @@ bool touchUp(int id, Vector2 pos, bool cancel) {
 bool apply(const InputEvent& e) {
     State& s = S();
     switch (e.type) {
-        case InputEvent::Type::TouchDown: return touchDown(e.id, e.position, false);
-        case InputEvent::Type::TouchMove: return touchMove(e.id, e.position);
-        case InputEvent::Type::TouchUp: return touchUp(e.id, e.position, false);
-        case InputEvent::Type::TouchCancel: return touchUp(e.id, e.position, true);
+        case InputEvent::Type::TouchDown:
+            return touchDown(e.id, e.position, false);
+        case InputEvent::Type::TouchMove:
+            return touchMove(e.id, e.position);
+        case InputEvent::Type::TouchUp:
+            return touchUp(e.id, e.position, false);
+        case InputEvent::Type::TouchCancel:
+            return touchUp(e.id, e.position, true);
         case InputEvent::Type::MouseDown: {
             int b = e.id;
             if (b < 0 || b >= kMouseButtons) return true;
@@ -201,7 +207,9 @@ bool apply(const InputEvent& e) {
             mouseButton(b, false, e.position);
             return true;
         }
-        case InputEvent::Type::Scroll: Input::mouseScrollDelta += e.scroll; return true;
+        case InputEvent::Type::Scroll:
+            Input::mouseScrollDelta += e.scroll;
+            return true;
         case InputEvent::Type::KeyDown: {
             int k = static_cast<int>(e.key);
             if (k <= 0 || k >= kKeys) return true;
@@ -220,14 +228,22 @@ bool apply(const InputEvent& e) {
             s.keyUp[k] = true;
             return true;
         }
-        case InputEvent::Type::Text: Input::inputString += e.text; return true;
-        case InputEvent::Type::Gyro: Input::gyro.attitude = e.attitude; return true;
-        case InputEvent::Type::Acceleration: Input::acceleration = e.acceleration; return true;
+        case InputEvent::Type::Text:
+            Input::inputString += e.text;
+            return true;
+        case InputEvent::Type::Gyro:
+            Input::gyro.attitude = e.attitude;
+            return true;
+        case InputEvent::Type::Acceleration:
+            Input::acceleration = e.acceleration;
+            return true;
     }
     return true;
 }
 
-bool validKey(KeyCode k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeys; }
+bool validKey(KeyCode k) {
+    return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeys;
+}
 
 }  // namespace
 
@@ -338,11 +354,15 @@ bool Input::anyKeyDown() {
            std::any_of(s.mouseDown.begin(), s.mouseDown.end(), [](bool v) { return v; });
 }
 
-bool Input::GetMouseButton(int button) { return button >= 0 && button < kMouseButtons && S().mouseHeld[button]; }
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < kMouseButtons && S().mouseHeld[button];
+}
 bool Input::GetMouseButtonDown(int button) {
     return button >= 0 && button < kMouseButtons && S().mouseDown[button];
 }
-bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < kMouseButtons && S().mouseUp[button]; }
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button < kMouseButtons && S().mouseUp[button];
+}
 
 float Input::GetAxis(const std::string& name) {
     const State& s = S();
@@ -351,24 +371,36 @@ float Input::GetAxis(const std::string& name) {
     if (name == "Mouse Y") return (mousePosition.y - s.previousMouse.y) * 0.1f;
     if (name == "Mouse ScrollWheel") return mouseScrollDelta.y * 0.1f;
     if (name == "Horizontal")
-        return (held(KeyCode::RightArrow, KeyCode::D) ? 1.0f : 0.0f) - (held(KeyCode::LeftArrow, KeyCode::A) ? 1.0f : 0.0f);
+        return (held(KeyCode::RightArrow, KeyCode::D) ? 1.0f : 0.0f) -
+               (held(KeyCode::LeftArrow, KeyCode::A) ? 1.0f : 0.0f);
     if (name == "Vertical")
-        return (held(KeyCode::UpArrow, KeyCode::W) ? 1.0f : 0.0f) - (held(KeyCode::DownArrow, KeyCode::S) ? 1.0f : 0.0f);
-    if (S().warnedAxes.insert(name).second) Debug::LogWarning("Input.GetAxis: no axis named \"" + name + "\"");
+        return (held(KeyCode::UpArrow, KeyCode::W) ? 1.0f : 0.0f) -
+               (held(KeyCode::DownArrow, KeyCode::S) ? 1.0f : 0.0f);
+    if (S().warnedAxes.insert(name).second)
+        Debug::LogWarning("Input.GetAxis: no axis named \"" + name + "\"");
     return 0;
 }
 
-const std::vector<PointerEvent>& Input::pointerEvents() { return S().pointer; }
+const std::vector<PointerEvent>& Input::pointerEvents() {
+    return S().pointer;
+}
 
-bool Input::pointerHeld() { return S().primaryFinger >= 0 || S().pointerHeldByMouse; }
+bool Input::pointerHeld() {
+    return S().primaryFinger >= 0 || S().pointerHeldByMouse;
+}
 
 const char* TouchPhaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "?";
 }

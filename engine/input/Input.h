@@ -9,8 +9,9 @@
 // frame it did not, Ended (or Canceled) in the frame it lifts, and the touch is gone the frame after.
 // A finger that goes down and up in the same frame shows Began in that frame and Ended in the next, so
 // every touch is seen beginning; a move queued in the frame a finger went down waits for the next
-// frame. A second press of the same finger, button or key queued within one frame waits for the next
-// frame too (events are never merged or lost, only spread over frames).
+// frame. A second press of the same finger, button or key within one frame waits for the next frame,
+// and a finger that goes down again while its last touch still shows Ended waits one frame more
+// (events are never merged or lost, only spread over frames).
 //
 // The mouse and the first finger stand in for each other as the app needs: with simulateTouchWithMouse
 // the left button held down is touch 0 (the desktop plays as a phone); with simulateMouseWithTouches
@@ -28,7 +29,7 @@
 #include "engine/math/Vector.h"
 
 class Input {
-public:
+  public:
     static inline int touchCount = 0;
     static inline std::vector<Touch> touches;  // in the order the fingers went down
     static inline Vector3 mousePosition;       // z is 0

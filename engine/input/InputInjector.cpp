@@ -42,9 +42,15 @@ void InputInjector::tap(Vector2 pos, int finger) {
     push(pointerEvent(InputEvent::Type::TouchDown, finger, pos));
     push(pointerEvent(InputEvent::Type::TouchUp, finger, pos));
 }
-void InputInjector::press(Vector2 pos, int finger) { push(pointerEvent(InputEvent::Type::TouchDown, finger, pos)); }
-void InputInjector::move(Vector2 pos, int finger) { push(pointerEvent(InputEvent::Type::TouchMove, finger, pos)); }
-void InputInjector::release(Vector2 pos, int finger) { push(pointerEvent(InputEvent::Type::TouchUp, finger, pos)); }
+void InputInjector::press(Vector2 pos, int finger) {
+    push(pointerEvent(InputEvent::Type::TouchDown, finger, pos));
+}
+void InputInjector::move(Vector2 pos, int finger) {
+    push(pointerEvent(InputEvent::Type::TouchMove, finger, pos));
+}
+void InputInjector::release(Vector2 pos, int finger) {
+    push(pointerEvent(InputEvent::Type::TouchUp, finger, pos));
+}
 void InputInjector::cancel(Vector2 pos, int finger) {
     push(pointerEvent(InputEvent::Type::TouchCancel, finger, pos));
 }
@@ -53,7 +59,8 @@ void InputInjector::drag(Vector2 from, Vector2 to, int frames, int finger) {
     if (frames < 1) frames = 1;
     push(pointerEvent(InputEvent::Type::TouchDown, finger, from));
     for (int i = 1; i <= frames; ++i)
-        push(pointerEvent(InputEvent::Type::TouchMove, finger, Vector2::Lerp(from, to, static_cast<float>(i) / frames)),
+        push(pointerEvent(InputEvent::Type::TouchMove, finger,
+                          Vector2::Lerp(from, to, static_cast<float>(i) / frames)),
              i);
     push(pointerEvent(InputEvent::Type::TouchUp, finger, to), frames + 1);
 }
@@ -66,16 +73,23 @@ void InputInjector::pinch(Vector2 center, float fromDistance, float toDistance, 
         float d = fromDistance + (toDistance - fromDistance) * static_cast<float>(i) / frames;
         for (int f = 0; f < 2; ++f) push(pointerEvent(InputEvent::Type::TouchMove, f, at(d, f)), i);
     }
-    for (int f = 0; f < 2; ++f) push(pointerEvent(InputEvent::Type::TouchUp, f, at(toDistance, f)), frames + 1);
+    for (int f = 0; f < 2; ++f)
+        push(pointerEvent(InputEvent::Type::TouchUp, f, at(toDistance, f)), frames + 1);
 }
 
 Vector2 InputInjector::fromGui(Vector2 guiPoint) {
     return {guiPoint.x, static_cast<float>(Screen::height) - guiPoint.y};
 }
 
-void InputInjector::mouseDown(int button, Vector2 pos) { push(pointerEvent(InputEvent::Type::MouseDown, button, pos)); }
-void InputInjector::mouseUp(int button, Vector2 pos) { push(pointerEvent(InputEvent::Type::MouseUp, button, pos)); }
-void InputInjector::mouseMove(Vector2 pos) { push(pointerEvent(InputEvent::Type::MouseMove, 0, pos)); }
+void InputInjector::mouseDown(int button, Vector2 pos) {
+    push(pointerEvent(InputEvent::Type::MouseDown, button, pos));
+}
+void InputInjector::mouseUp(int button, Vector2 pos) {
+    push(pointerEvent(InputEvent::Type::MouseUp, button, pos));
+}
+void InputInjector::mouseMove(Vector2 pos) {
+    push(pointerEvent(InputEvent::Type::MouseMove, 0, pos));
+}
 void InputInjector::click(int button, Vector2 pos) {
     mouseDown(button, pos);
     mouseUp(button, pos);
@@ -87,8 +101,12 @@ void InputInjector::scroll(Vector2 delta) {
     push(e);
 }
 
-void InputInjector::keyDown(KeyCode k) { push(keyEvent(InputEvent::Type::KeyDown, k)); }
-void InputInjector::keyUp(KeyCode k) { push(keyEvent(InputEvent::Type::KeyUp, k)); }
+void InputInjector::keyDown(KeyCode k) {
+    push(keyEvent(InputEvent::Type::KeyDown, k));
+}
+void InputInjector::keyUp(KeyCode k) {
+    push(keyEvent(InputEvent::Type::KeyUp, k));
+}
 void InputInjector::key(KeyCode k) {
     push(keyEvent(InputEvent::Type::KeyDown, k));
     push(keyEvent(InputEvent::Type::KeyUp, k), 1);
@@ -113,9 +131,15 @@ void InputInjector::setAcceleration(Vector3 a) {
     push(e);
 }
 
-void InputInjector::play(InputScript script) { player() = std::make_unique<InputScriptPlayer>(std::move(script)); }
-bool InputInjector::playing() { return player() && !player()->finished(); }
-void InputInjector::stopScript() { player().reset(); }
+void InputInjector::play(InputScript script) {
+    player() = std::make_unique<InputScriptPlayer>(std::move(script));
+}
+bool InputInjector::playing() {
+    return player() && !player()->finished();
+}
+void InputInjector::stopScript() {
+    player().reset();
+}
 
 void InputInjector::collect(std::deque<InputEvent>& queue) {
     if (player()) player()->step(Time::timeAsDouble);
@@ -130,4 +154,6 @@ void InputInjector::clear() {
     player().reset();
 }
 
-int InputInjector::pendingFrames() { return static_cast<int>(batches().size()); }
+int InputInjector::pendingFrames() {
+    return static_cast<int>(batches().size());
+}

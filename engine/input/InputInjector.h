@@ -12,7 +12,7 @@
 #include "engine/math/Rect.h"
 
 class InputInjector {
-public:
+  public:
     // Applied at the next frame's input step (framesAhead 0), or that many frames later.
     static void push(InputEvent e, int framesAhead = 0);
 

@@ -8,11 +8,11 @@
 #include "engine/input/InputEvent.h"
 
 class InputModule : public EngineModule {
-public:
+  public:
     void sampleInput() override;
     void reset() override;
     size_t waitingEvents() const { return queue_.size(); }
 
-private:
+  private:
     std::deque<InputEvent> queue_;
 };

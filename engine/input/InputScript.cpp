@@ -64,7 +64,10 @@ std::string parseLine(const std::string& line, InputScriptEvent& ev) {
     using K = InputScriptEvent::Kind;
     if (command == "tap" || command == "down" || command == "move" || command == "up") {
         if (!(err = numbers(2, v)).empty()) return err;
-        ev.kind = command == "tap" ? K::Tap : command == "down" ? K::Down : command == "move" ? K::Move : K::Up;
+        ev.kind = command == "tap"    ? K::Tap
+                  : command == "down" ? K::Down
+                  : command == "move" ? K::Move
+                                      : K::Up;
         ev.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
         return "";
     }

@@ -46,7 +46,7 @@ struct InputScriptEvent {
 };
 
 class InputScript {
-public:
+  public:
     static InputScript Parse(const std::string& text);
     // A file that cannot be read gives an empty script with one error.
     static InputScript Load(const std::string& path);
@@ -56,7 +56,7 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
 
-private:
+  private:
     std::vector<InputScriptEvent> events_;
     std::vector<std::string> errors_;
 };

@@ -25,22 +25,37 @@ std::string describe(const InputScriptEvent& ev) {
     char buf[128];
     using K = InputScriptEvent::Kind;
     switch (ev.kind) {
-        case K::Tap: std::snprintf(buf, sizeof buf, "tap %g %g", ev.from.x, ev.from.y); break;
-        case K::Down: std::snprintf(buf, sizeof buf, "down %g %g", ev.from.x, ev.from.y); break;
-        case K::Move: std::snprintf(buf, sizeof buf, "move %g %g", ev.from.x, ev.from.y); break;
-        case K::Up: std::snprintf(buf, sizeof buf, "up %g %g", ev.from.x, ev.from.y); break;
+        case K::Tap:
+            std::snprintf(buf, sizeof buf, "tap %g %g", ev.from.x, ev.from.y);
+            break;
+        case K::Down:
+            std::snprintf(buf, sizeof buf, "down %g %g", ev.from.x, ev.from.y);
+            break;
+        case K::Move:
+            std::snprintf(buf, sizeof buf, "move %g %g", ev.from.x, ev.from.y);
+            break;
+        case K::Up:
+            std::snprintf(buf, sizeof buf, "up %g %g", ev.from.x, ev.from.y);
+            break;
         case K::Drag:
-            std::snprintf(buf, sizeof buf, "drag %g %g %g %g %g", ev.from.x, ev.from.y, ev.to.x, ev.to.y, ev.duration);
+            std::snprintf(buf, sizeof buf, "drag %g %g %g %g %g", ev.from.x, ev.from.y, ev.to.x, ev.to.y,
+                          ev.duration);
             break;
         case K::Pinch:
             std::snprintf(buf, sizeof buf, "pinch %g %g %g %g %g", ev.from.x, ev.from.y, ev.fromDistance,
                           ev.toDistance, ev.duration);
             break;
-        case K::Key: return std::string("key ") + KeyCodeName(ev.key);
-        case K::KeyDown: return std::string("keydown ") + KeyCodeName(ev.key);
-        case K::KeyUp: return std::string("keyup ") + KeyCodeName(ev.key);
-        case K::Text: return "text " + ev.text;
-        case K::Scroll: std::snprintf(buf, sizeof buf, "scroll %g", ev.scroll); break;
+        case K::Key:
+            return std::string("key ") + KeyCodeName(ev.key);
+        case K::KeyDown:
+            return std::string("keydown ") + KeyCodeName(ev.key);
+        case K::KeyUp:
+            return std::string("keyup ") + KeyCodeName(ev.key);
+        case K::Text:
+            return "text " + ev.text;
+        case K::Scroll:
+            std::snprintf(buf, sizeof buf, "scroll %g", ev.scroll);
+            break;
     }
     return buf;
 }
@@ -56,9 +71,9 @@ void InputScriptPlayer::step(double now) {
     keysUp_.clear();
     // Gestures under way move on before new events start, so a new press comes after a release.
     for (auto& g : gestures_) advance(g, now);
-    gestures_.erase(std::remove_if(gestures_.begin(), gestures_.end(),
-                                   [](const Gesture& g) { return g.done; }),
-                    gestures_.end());
+    gestures_.erase(
+        std::remove_if(gestures_.begin(), gestures_.end(), [](const Gesture& g) { return g.done; }),
+        gestures_.end());
     const auto& events = script_.events();
     while (next_ < events.size() && events[next_].time <= now + kTolerance) start(events[next_++]);
 }
@@ -72,12 +87,22 @@ void InputScriptPlayer::start(const InputScriptEvent& ev) {
             InputInjector::push(at(T::TouchDown, 0, ev.from));
             InputInjector::push(at(T::TouchUp, 0, ev.from));
             break;
-        case K::Down: InputInjector::push(at(T::TouchDown, 0, ev.from)); break;
-        case K::Move: InputInjector::push(at(T::TouchMove, 0, ev.from)); break;
-        case K::Up: InputInjector::push(at(T::TouchUp, 0, ev.from)); break;
-        case K::Drag: InputInjector::push(at(T::TouchDown, 0, ev.from)); gestures_.push_back({ev, false, false}); break;
+        case K::Down:
+            InputInjector::push(at(T::TouchDown, 0, ev.from));
+            break;
+        case K::Move:
+            InputInjector::push(at(T::TouchMove, 0, ev.from));
+            break;
+        case K::Up:
+            InputInjector::push(at(T::TouchUp, 0, ev.from));
+            break;
+        case K::Drag:
+            InputInjector::push(at(T::TouchDown, 0, ev.from));
+            gestures_.push_back({ev, false, false});
+            break;
         case K::Pinch:
-            for (int f = 0; f < 2; ++f) InputInjector::push(at(T::TouchDown, f, pinchFinger(ev, ev.fromDistance, f)));
+            for (int f = 0; f < 2; ++f)
+                InputInjector::push(at(T::TouchDown, f, pinchFinger(ev, ev.fromDistance, f)));
             gestures_.push_back({ev, false, false});
             break;
         case K::Key:
@@ -113,7 +138,8 @@ void InputScriptPlayer::advance(Gesture& g, double now) {
     const bool pinch = ev.kind == InputScriptEvent::Kind::Pinch;
     if (g.reachedEnd) {
         if (pinch) {
-            for (int f = 0; f < 2; ++f) InputInjector::push(at(T::TouchUp, f, pinchFinger(ev, ev.toDistance, f)));
+            for (int f = 0; f < 2; ++f)
+                InputInjector::push(at(T::TouchUp, f, pinchFinger(ev, ev.toDistance, f)));
         } else {
             InputInjector::push(at(T::TouchUp, 0, ev.to));
         }

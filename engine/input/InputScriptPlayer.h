@@ -6,13 +6,13 @@
 #include "engine/input/InputScript.h"
 
 class InputScriptPlayer {
-public:
+  public:
     explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
     // Injects (through InputInjector) what is due at game time `now`.
     void step(double now);
     bool finished() const { return next_ >= script_.events().size() && gestures_.empty() && keysUp_.empty(); }
 
-private:
+  private:
     struct Gesture {
         InputScriptEvent ev;
         bool reachedEnd = false;  // the last move was sent: release in the next step

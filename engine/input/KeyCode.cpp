@@ -20,10 +20,12 @@ struct Alias {
     KeyCode key;
 };
 const Alias kAliases[] = {
-    {"up", KeyCode::UpArrow},         {"down", KeyCode::DownArrow},     {"left", KeyCode::LeftArrow},
-    {"right", KeyCode::RightArrow},   {"enter", KeyCode::Return},       {"esc", KeyCode::Escape},
-    {"shift", KeyCode::LeftShift},    {"ctrl", KeyCode::LeftControl},   {"control", KeyCode::LeftControl},
-    {"alt", KeyCode::LeftAlt},        {"del", KeyCode::Delete},         {"back", KeyCode::Backspace},
+    {"up", KeyCode::UpArrow},           {"down", KeyCode::DownArrow},
+    {"left", KeyCode::LeftArrow},       {"right", KeyCode::RightArrow},
+    {"enter", KeyCode::Return},         {"esc", KeyCode::Escape},
+    {"shift", KeyCode::LeftShift},      {"ctrl", KeyCode::LeftControl},
+    {"control", KeyCode::LeftControl},  {"alt", KeyCode::LeftAlt},
+    {"del", KeyCode::Delete},           {"back", KeyCode::Backspace},
     {"leftctrl", KeyCode::LeftControl}, {"rightctrl", KeyCode::RightControl},
 };
 }  // namespace

@@ -4,6 +4,7 @@
 // "Esc", "1", "a").
 #include <string>
 
+// clang-format off
 #define FENWISP_KEYCODES(X)                                                                               \
     X(None) X(Backspace) X(Tab) X(Return) X(Escape) X(Space) X(Delete) X(Insert) X(Home) X(End) X(PageUp) \
     X(PageDown) X(UpArrow) X(DownArrow) X(RightArrow) X(LeftArrow) X(Alpha0) X(Alpha1) X(Alpha2)       \
@@ -21,8 +22,9 @@ enum class KeyCode {
 #define FENWISP_KEY_ENUM(k) k,
     FENWISP_KEYCODES(FENWISP_KEY_ENUM)
 #undef FENWISP_KEY_ENUM
-        Count
+    Count
 };
+// clang-format on
 
 const char* KeyCodeName(KeyCode k);
 // KeyCode::None when the name is unknown.

@@ -13,5 +13,5 @@ struct Touch {
     Vector2 deltaPosition;  // movement since the previous frame
     float deltaTime = 0;    // seconds since the touch last changed (0 in the frame it began)
     TouchPhase phase = TouchPhase::Began;
-    int tapCount = 1;       // quick taps at about the same place count up
+    int tapCount = 1;  // quick taps at about the same place count up
 };
