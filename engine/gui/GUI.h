@@ -44,7 +44,9 @@ class GUI {
   public:
     static inline GUISkinSlot skin;
     static inline Color color = Color::white();  // tint of everything drawn, alpha included
-    static inline int depth = 0;                 // recorded with each entry for the renderer
+    // Recorded with each entry: the renderer draws higher depths behind lower ones, and within one depth
+    // in call order. Presses follow call order only.
+    static inline int depth = 0;
     static inline bool enabled = true;
     static inline bool changed = false;  // a text field's text changed in this pass
 
