@@ -11,6 +11,9 @@
 #include "engine/core/SceneDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/gui/Screen.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/InputScript.h"
 
 namespace {
 
@@ -63,7 +66,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     Random::InitState(o.seedSet ? o.seed : 20261226u);
+    Screen::SetResolution(o.width, o.height);
     InstallEngineModules();
+    if (!o.inputFile.empty()) {
+        InputScript script = InputScript::Load(o.inputFile);
+        if (!script.ok()) {
+            for (auto& e : script.errors()) std::fprintf(stderr, "fenwisp: %s: %s\n", o.inputFile.c_str(), e.c_str());
+            return 2;
+        }
+        InputInjector::play(std::move(script));
+    }
     registerDemoScene();
     std::string scene = o.scene.empty() ? "Demo" : o.scene;
     if (!Engine::instance().loadSceneNow(scene)) {
