@@ -70,6 +70,17 @@ bool BoxCollider::contact(Vector3 a, Vector3 b, float r, float margin, Contact& 
         q[best] = h[best] * nLocal[best];
     }
     out.normal = ax[0] * nLocal.x + ax[1] * nLocal.y + ax[2] * nLocal.z;
+    // The faces the point lies on; the most upward one tells the ground from a wall at an edge.
+    out.surfaceNormal = out.normal;
+    float bestUp = -2;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(q[i]) < h[i] - 1e-5f) continue;
+        Vector3 f = ax[i] * (q[i] >= 0 ? 1.0f : -1.0f);
+        if (f.y > bestUp) {
+            bestUp = f.y;
+            out.surfaceNormal = f;
+        }
+    }
     out.point = c + ax[0] * q.x + ax[1] * q.y + ax[2] * q.z;
     out.distance = std::fmax(sd, 0.0f);
     out.depth = r - sd;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Geometry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
@@ -58,12 +59,18 @@ void CharacterController::resolve(Vector3& pos, const std::vector<Collider*>& ot
         Vector3 p0, p1;
         float R;
         worldCapsule(pos, p0, p1, R);
+        const float feet = p0.y - R;
+        // Ground: a walkable face touched no higher than a step (the rim of a low step counts).
+        auto ground = [&](const Contact& k) {
+            return k.surfaceNormal.y > groundCos && k.normal.y > 0 &&
+                   k.point.y - feet <= std::max(stepOffset, R * (1 - groundCos)) + kTouch;
+        };
         const Collider* deepest = nullptr;
         Contact best{};
         for (const Collider* c : others) {
             Contact k;
             if (!c->contact(p0, p1, R, kTouch, k)) continue;
-            if (k.normal.y > groundCos)
+            if (ground(k))
                 flags |= CollisionFlagsBelow;
             else if (k.normal.y < -1e-3f)
                 flags |= CollisionFlagsAbove;
@@ -76,9 +83,17 @@ void CharacterController::resolve(Vector3& pos, const std::vector<Collider*>& ot
         }
         if (!deepest) return;
         Vector3 n = best.normal;
-        if (n.y > groundCos) {
-            // Walkable ground lifts the capsule straight up, so standing on a slope does not slide.
-            pos.y += best.depth / n.y;
+        if (ground(best)) {
+            // Ground lifts the capsule straight up, so standing on a slope does not slide; on a rim
+            // it rises until the bottom sphere clears the edge.
+            if (n.y >= 0.5f) {
+                pos.y += best.depth / n.y;
+            } else {
+                Vector3 axis = Geometry::ClosestPointOnSegment(p0, p1, best.point);
+                Vector3 d = axis - best.point;
+                float hd2 = d.x * d.x + d.z * d.z;
+                pos.y += std::sqrt(std::max(R * R - hd2, 0.0f)) - d.y + 1e-5f;
+            }
         } else if (n.y < -1e-3f) {
             pos += n * best.depth;
         } else {

@@ -105,7 +105,7 @@ bool Collider::capsuleContact(Vector3 p0, Vector3 p1, float R, Vector3 a, Vector
     float sep = dist - R;
     if (sep > r + margin) return false;
     Vector3 n = dist > 1e-6f ? (onSeg - onAxis) / dist : Vector3::up();
-    out.normal = n;
+    out.normal = out.surfaceNormal = n;
     out.point = onAxis + n * R;
     out.distance = std::fmax(sep, 0.0f);
     out.depth = r - sep;

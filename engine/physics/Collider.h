@@ -42,6 +42,7 @@ public:
     struct Contact {
         Vector3 point;   // on this shape
         Vector3 normal;  // out of this shape, toward the segment
+        Vector3 surfaceNormal;  // of the face the point lies on; at an edge, the most upward one
         float distance;  // from the segment to the shape (0 when the segment crosses it)
         float depth;     // r minus the separation; > 0 when they overlap
     };

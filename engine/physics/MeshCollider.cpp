@@ -116,7 +116,19 @@ bool MeshCollider::contact(Vector3 a, Vector3 b, float r, float margin, Contact&
         Vector3 wa = W.point(A), wb = W.point(B), wc = W.point(C);
         Vector3 onSeg, onTri;
         float d2 = Geometry::ClosestPointsSegmentTriangle(a, b, wa, wb, wc, onSeg, onTri);
-        if (d2 < best) {
+        // At a shared edge the faces are equally near; the most upward one wins, so a step's top
+        // counts as ground rather than its side as a wall.
+        const float tie = bestSlot < 0 ? 0.0f : 1e-5f * (best + 1e-4f);
+        bool nearer = bestSlot < 0 || d2 < best - tie;
+        if (!nearer && d2 <= best + tie) {
+            Vector3 fn = Vector3::Cross(wb - wa, wc - wa).normalized();
+            Vector3 bn = Vector3::Cross(W.point(lb) - W.point(la), W.point(lc) - W.point(la)).normalized();
+            float side = Vector3::Dot(onSeg - onTri, fn), bside = Vector3::Dot(bestSeg - bestTri, bn);
+            if (side < 0) fn = -fn;
+            if (bside < 0) bn = -bn;
+            nearer = fn.y > bn.y + 1e-6f;
+        }
+        if (nearer) {
             best = d2;
             bestSeg = onSeg;
             bestTri = onTri;
@@ -131,6 +143,10 @@ bool MeshCollider::contact(Vector3 a, Vector3 b, float r, float margin, Contact&
     if (dist > r + margin) return false;
     out.point = bestTri;
     out.distance = dist;
+    Vector3 face = L.transposedVector(Vector3::Cross(lb - la, lc - la)).normalized();
+    float sideOfFace = Vector3::Dot(bestSeg - bestTri, face);
+    if (sideOfFace < 0 || (sideOfFace == 0 && Vector3::Dot((a + b) * 0.5f - bestTri, face) < 0)) face = -face;
+    out.surfaceNormal = face;
     if (dist > 1e-6f) {
         out.normal = (bestSeg - bestTri) / dist;
         out.depth = r - dist;
@@ -139,7 +155,7 @@ bool MeshCollider::contact(Vector3 a, Vector3 b, float r, float margin, Contact&
         Vector3 n = L.transposedVector(Vector3::Cross(lb - la, lc - la)).normalized();
         if (Vector3::Dot((a + b) * 0.5f - bestTri, n) < 0) n = -n;
         float behind = std::fmax(0.0f, std::fmax(-Vector3::Dot(a - bestTri, n), -Vector3::Dot(b - bestTri, n)));
-        out.normal = n;
+        out.normal = out.surfaceNormal = n;
         out.depth = r + behind;
     }
     return true;

@@ -14,7 +14,7 @@ bool SphereCollider::contact(Vector3 a, Vector3 b, float r, float margin, Contac
     float sep = dist - R;
     if (sep > r + margin) return false;
     Vector3 n = dist > 1e-6f ? d / dist : Vector3::up();
-    out.normal = n;
+    out.normal = out.surfaceNormal = n;
     out.point = c + n * R;
     out.distance = std::fmax(sep, 0.0f);
     out.depth = r - sep;
