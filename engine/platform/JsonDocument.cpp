@@ -1,6 +1,8 @@
 #include "engine/platform/JsonDocument.h"
 
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <new>
@@ -20,10 +22,13 @@ struct RapidJsonAssert : std::exception {
 #include <rapidjson/reader.h>
 
 namespace {
+// Numbers come as their text and are converted with std::from_chars, which rounds correctly (as the
+// full-precision flag asks, and is no slower than RapidJSON's own full-precision path.
 constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseCommentsFlag |
                             rapidjson::kParseTrailingCommasFlag | rapidjson::kParseNanAndInfFlag |
-                            rapidjson::kParseFullPrecisionFlag;
+                            rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNumbersAsStringsFlag;
 constexpr uint32_t kMaxKeyLength = (1u << 24) - 1;
+
 }  // namespace
 
 // SAX handler: nodes wait on a stack until their container closes, then move to the document's node
@@ -43,6 +48,17 @@ class JsonBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonB
     bool Int64(int64_t i) { return push(JsonType::Number, static_cast<double>(i)); }
     bool Uint64(uint64_t u) { return push(JsonType::Number, static_cast<double>(u)); }
     bool Double(double d) { return push(JsonType::Number, d); }
+    bool RawNumber(const char* s, rapidjson::SizeType length, bool) {
+        double d = 0;
+        const auto r = std::from_chars(s, s + length, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Beyond the double range: a huge magnitude reads as infinity, a tiny one as zero.
+            d = std::strtod(std::string(s, length).c_str(), nullptr);
+        } else if (r.ec != std::errc() || r.ptr != s + length) {
+            return false;
+        }
+        return push(JsonType::Number, d);
+    }
     bool String(const char* s, rapidjson::SizeType length, bool copy) {
         if (copy) return false;  // in-place parsing always hands out pointers into the text
         JsonNode& n = open(JsonType::String);

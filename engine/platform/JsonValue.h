@@ -3,6 +3,7 @@
 // fails: a missing member or index gives a null value, and a null value reads as 0, "" and empty.
 // Numbers are held in double precision and offered as float and int too.
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,11 @@ class JsonValue {
         Iterator& operator++() {
             ++at_;
             return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++at_;
+            return old;
         }
         bool operator!=(const Iterator& o) const { return at_ != o.at_; }
         bool operator==(const Iterator& o) const { return at_ == o.at_; }
