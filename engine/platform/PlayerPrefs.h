@@ -8,7 +8,7 @@
 #include <string>
 
 class PlayerPrefs {
-public:
+  public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
@@ -24,4 +24,11 @@ public:
     // For tests: how many times Save() was called since Open, and the values as held in memory.
     static int SaveCount();
     static const std::map<std::string, std::string>& Values();
+
+    // Forgets the open store without saving; the next use opens the default file again (tests).
+    static void Reset();
+    // The store file's text form and its reader (tests build damaged files with them).
+    static std::string Encode(const std::map<std::string, std::string>& values);
+    static bool Decode(const std::string& text, std::map<std::string, std::string>& values,
+                       std::string& error);
 };
