@@ -195,10 +195,10 @@ void defineBuiltins(Registry& r) {
         r, spec("start.latitude", "40.7127", "FENWISP_START_LATITUDE", SettingKind::Number, -85.05, 85.05));
     defineLocked(
         r, spec("start.longitude", "-74.0059", "FENWISP_START_LONGITUDE", SettingKind::Number, -180, 180));
-    defineLocked(r, spec("http.connectTimeout", "10", "FENWISP_HTTP_CONNECT_TIMEOUT", SettingKind::Number,
-                         0.001, 3600));
     defineLocked(
-        r, spec("http.totalTimeout", "60", "FENWISP_HTTP_TOTAL_TIMEOUT", SettingKind::Number, 0.001, 86400));
+        r, spec("http.connectTimeout", "15", "FENWISP_HTTP_CONNECT_TIMEOUT", SettingKind::Number, 0, 3600));
+    defineLocked(
+        r, spec("http.totalTimeout", "120", "FENWISP_HTTP_TOTAL_TIMEOUT", SettingKind::Number, 0, 86400));
     defineLocked(r, spec("android.sdkLevel", "30", "FENWISP_ANDROID_SDK_LEVEL", SettingKind::Int, 1, 1000));
     defineLocked(r, spec("device.model", "Desktop", "FENWISP_DEVICE_MODEL"));
     defineLocked(r, spec("location.provider", "fixed", "FENWISP_LOCATION_PROVIDER"));

@@ -18,7 +18,7 @@
 //   search.baseUrl: the place-autocomplete service
 //   link.website, link.facebook, link.twitter, link.youtube, link.fanArt, link.templateMaker
 //   start.latitude, start.longitude: the map's start point (degrees)
-//   http.connectTimeout, http.totalTimeout: seconds
+//   http.connectTimeout, http.totalTimeout: seconds (15, 120; 0: no limit)
 //   android.sdkLevel, device.model
 //   location.provider ("fixed", "track" or "none"), location.latitude, location.longitude (the fixed
 //   position), location.track (CSV file of time,latitude,longitude), location.initSeconds,
