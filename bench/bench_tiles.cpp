@@ -32,7 +32,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Kartovel::Models::TileManagerKel;
 
-fs::path blockFolder() { return fs::path(FENWISP_SOURCE_DIR) / "assets" / "16"; }
+fs::path blockFolder() {
+    return fs::path(FENWISP_SOURCE_DIR) / "assets" / "16";
+}
 
 const std::vector<std::string>& texts() {
     static const std::vector<std::string> all = [] {
@@ -102,8 +104,9 @@ void buildMap() {
     manager->_player = player;
     root->AddComponent<Kartovel::Models::Plugins::MapImagePlugin>();
     for (const char* layer : {"buildings", "roads", "landuse", "water"})
-        GameObject::Create(std::string(layer) + " factory", root->transform())->AddComponent<MapSceneLayerStub>()->layer =
-            layer;
+        GameObject::Create(std::string(layer) + " factory", root->transform())
+            ->AddComponent<MapSceneLayerStub>()
+            ->layer = layer;
 }
 
 size_t builtTiles() {
@@ -150,7 +153,8 @@ void BM_CacheToBuiltTiles_Serial(benchmark::State& state) {
     }
     Engine::reset();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * blockBytes()));
-    state.counters["ratio_to_bare_parse"] = spent / static_cast<double>(state.iterations()) / bareParseBaseline();
+    state.counters["ratio_to_bare_parse"] =
+        spent / static_cast<double>(state.iterations()) / bareParseBaseline();
 }
 BENCHMARK(BM_CacheToBuiltTiles_Serial)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -176,7 +180,8 @@ void BM_CacheToBuiltTiles_Workers(benchmark::State& state) {
     Engine::reset();
     WorkerPool::setInline(true);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * blockBytes()));
-    state.counters["ratio_to_bare_parse"] = spent / static_cast<double>(state.iterations()) / bareParseBaseline();
+    state.counters["ratio_to_bare_parse"] =
+        spent / static_cast<double>(state.iterations()) / bareParseBaseline();
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["worker_threads"] = WorkerPool::threadCount();
 }

@@ -7,7 +7,7 @@
 #include "map/models/Factory.h"
 
 class MapSceneLayerStub : public Kartovel::Models::Factories::Factory {
-public:
+  public:
     std::string layer;
 
     std::string XmlTag() const override { return layer; }

@@ -5,4 +5,6 @@ const MessageTable* BrainC::messageTable() const {
     return &table;
 }
 
-void BrainC::resetTileAmount(int /*value*/) { totalTiles = 0; }
+void BrainC::resetTileAmount(int /*value*/) {
+    totalTiles = 0;
+}

@@ -12,7 +12,7 @@ class TileManagerKel;
 class BrainC : public Behaviour {
     FENWISP_MESSAGES();
 
-public:
+  public:
     // Tile creation attempts since the last reset (refused attempts included).
     static inline int totalTiles = 0;
     // Relayed as data use; nothing raises it yet.

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 
 class CopyData : public Behaviour {
-public:
+  public:
     // The file being copied.
     std::string fileName;
     // Made absolute at start.

@@ -13,7 +13,9 @@ std::filesystem::path CopyMapData::CacheFolder() {
     return (AppPaths::PersistentDataPath() / "../CachedTileData/16/").lexically_normal();
 }
 
-std::string CopyMapData::MarkerFileName() const { return FileNameFor(x0 + 1, y0 + 2); }
+std::string CopyMapData::MarkerFileName() const {
+    return FileNameFor(x0 + 1, y0 + 2);
+}
 
 std::vector<std::string> CopyMapData::BlockFileNames() const {
     std::vector<std::string> names;
@@ -27,12 +29,15 @@ std::vector<std::string> CopyMapData::BlockFileNames() const {
     return names;
 }
 
-void CopyMapData::Start() { StartCoroutine(copyBlock()); }
+void CopyMapData::Start() {
+    StartCoroutine(copyBlock());
+}
 
 Routine CopyMapData::copyBlock() {
     const std::filesystem::path dest = CacheFolder();
     if (!Files::IsDirectory(dest)) Files::CreateDirectories(dest);
-    std::string source = streamingAssetsPath.empty() ? AppPaths::StreamingAssetsPath().string() : streamingAssetsPath;
+    std::string source =
+        streamingAssetsPath.empty() ? AppPaths::StreamingAssetsPath().string() : streamingAssetsPath;
     if (!source.empty() && source.back() != '/') source += '/';
     source += "16/";
 

@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 
 class CopyMapData : public Behaviour {
-public:
+  public:
     // The block: tile x from x0 to x0 + 4, tile y from y0 to y0 + 4 (zoom 16).
     int x0 = 19293;
     int y0 = 24638;
@@ -31,6 +31,6 @@ public:
     // Done, whatever the outcome (tests wait for it).
     bool finished = false;
 
-private:
+  private:
     Routine copyBlock();
 };

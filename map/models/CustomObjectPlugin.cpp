@@ -13,9 +13,9 @@ using Helpers::Extensions;
 using Helpers::GM;
 
 CustomObjectPlugin::CustomObjectPlugin()
-    : _customObjects{{40.712743, -74.005944},   // City Hall
-                     {40.711500, -74.012200},   // the memorial pools
-                     {40.706000, -74.008900},   // Wall Street
+    : _customObjects{{40.712743, -74.005944},     // City Hall
+                     {40.711500, -74.012200},     // the memorial pools
+                     {40.706000, -74.008900},     // Wall Street
                      {40.706086, -73.996864}} {}  // Brooklyn Bridge
 
 void CustomObjectPlugin::Create(Tile* tile) {

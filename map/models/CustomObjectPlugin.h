@@ -7,7 +7,7 @@
 
 namespace Kartovel::Models::Plugins {
 class CustomObjectPlugin : public Plugin {
-public:
+  public:
     // (latitude, longitude) in degrees.
     std::vector<Helpers::VectorD::Vector2d> _customObjects;
 

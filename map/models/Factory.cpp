@@ -10,11 +10,17 @@ const Factory::FeaturePredicate& Factory::AcceptAll() {
     return all;
 }
 
-void Factory::Start() { Query = AcceptAll(); }
+void Factory::Start() {
+    Query = AcceptAll();
+}
 
-std::vector<Component*> Factory::Create(Tile* /*tile*/, const JsonValue& /*feature*/) { return {}; }
+std::vector<Component*> Factory::Create(Tile* /*tile*/, const JsonValue& /*feature*/) {
+    return {};
+}
 
-GameObject* Factory::CreateLayer(Tile* /*tile*/, const std::vector<JsonValue>& /*features*/) { return nullptr; }
+GameObject* Factory::CreateLayer(Tile* /*tile*/, const std::vector<JsonValue>& /*features*/) {
+    return nullptr;
+}
 
 void Factory::Create(Tile* tile) {
     Plugin::Create(tile);
@@ -29,7 +35,8 @@ void Factory::Create(Tile* tile) {
         std::vector<JsonValue> list;
         list.reserve(features.count());
         for (const JsonValue feature : features) list.push_back(feature);
-        if (GameObject* layer = CreateLayer(tile, list)) layer->transform()->SetParent(tile->transform(), false);
+        if (GameObject* layer = CreateLayer(tile, list))
+            layer->transform()->SetParent(tile->transform(), false);
         return;
     }
     for (const JsonValue feature : features) {

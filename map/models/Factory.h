@@ -28,7 +28,7 @@ class GameObject;
 
 namespace Kartovel::Models::Factories {
 class Factory : public Plugins::Plugin {
-public:
+  public:
     using FeaturePredicate = std::function<bool(const JsonValue& feature)>;
 
     // Draw the layer as merged objects (one per kind) instead of one object per feature.

@@ -9,13 +9,13 @@
 
 namespace Kartovel::Models::Plugins {
 class MapImagePlugin : public Plugin {
-public:
+  public:
     // Chosen raster style and the raster base addresses by style, in TileServices order. The ground
     // is drawn with the tile's material only; nothing reads these.
     TileServices TileService = TileServices::Default;
     std::array<std::string, 6> TileServiceUrls{
-        "", "usgs_large_scale/", "terrain-background/", "toner/", "watercolor/",
-        "ArcGIS/rest/services/World_Imagery/MapServer/tile/"};
+        "",       "usgs_large_scale/", "terrain-background/",
+        "toner/", "watercolor/",       "ArcGIS/rest/services/World_Imagery/MapServer/tile/"};
 
     void Create(Tile* tile) override;
 };

@@ -10,7 +10,7 @@ class Tile;
 
 namespace Kartovel::Models::Plugins {
 class Plugin : public Behaviour {
-public:
+  public:
     virtual void Create(Tile* tile);
 };
 }  // namespace Kartovel::Models::Plugins

@@ -2,11 +2,13 @@
 
 namespace Kartovel::Models {
 
-void Tile::OnDestroy() { Destroyed.Invoke(this, nullptr); }
+void Tile::OnDestroy() {
+    Destroyed.Invoke(this, nullptr);
+}
 
 std::string Tile::describe() const {
-    return std::string(Data ? "data" : "empty") + " " + std::to_string(static_cast<long long>(TileTms.x)) + "/" +
-           std::to_string(static_cast<long long>(TileTms.y));
+    return std::string(Data ? "data" : "empty") + " " + std::to_string(static_cast<long long>(TileTms.x)) +
+           "/" + std::to_string(static_cast<long long>(TileTms.y));
 }
 
 }  // namespace Kartovel::Models

@@ -17,7 +17,7 @@
 
 namespace Kartovel::Models {
 class Tile : public Behaviour {
-public:
+  public:
     // sender, e (always null).
     using DestroyedEventHandler = Event<Tile*, const void*>;
 

@@ -33,9 +33,13 @@ namespace {
 
 const char* const kTilePath = "/tilezen/vector/v1/{0}/{1}/{2}/{3}.{4}?api_key={5}";
 
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
+std::string whole(double v) {
+    return std::to_string(static_cast<long long>(v));
+}
 
-std::string tileLabel(const Helpers::VectorD::Vector2d& tms) { return whole(tms.x) + "/" + whole(tms.y); }
+std::string tileLabel(const Helpers::VectorD::Vector2d& tms) {
+    return whole(tms.x) + "/" + whole(tms.y);
+}
 
 std::shared_ptr<Material> groundMaterial() {
     static const std::shared_ptr<Material> ground = [] {
@@ -49,9 +53,13 @@ std::shared_ptr<Material> groundMaterial() {
 }  // namespace
 
 TileManagerKel::TileManagerKel()
-    : _tileBase(Settings::Get("tile.baseUrl")), _tileUrl(_tileBase + kTilePath), _key(Settings::Get("tile.apiKey")) {}
+    : _tileBase(Settings::Get("tile.baseUrl")),
+      _tileUrl(_tileBase + kTilePath),
+      _key(Settings::Get("tile.apiKey")) {}
 
-void TileManagerKel::Start() { StartSteps(); }
+void TileManagerKel::Start() {
+    StartSteps();
+}
 
 void TileManagerKel::StartSteps() {
     CacheFolderPath =
@@ -106,7 +114,8 @@ Routine TileManagerKel::CreateTile(Vector2d tileTms, Vector2d centerInMercator) 
     // Counted before the test: refused attempts use up the budget too.
     ++BrainC::totalTiles;
     if (BrainC::totalTiles >= kTileBudget) {
-        Trace::Event("tile", "refused " + tileLabel(tileTms) + " budget " + std::to_string(BrainC::totalTiles));
+        Trace::Event("tile",
+                     "refused " + tileLabel(tileTms) + " budget " + std::to_string(BrainC::totalTiles));
         co_return;
     }
     const RectD rect = GM::TileBounds(tileTms, Zoom);
@@ -133,8 +142,8 @@ Routine TileManagerKel::CreateTile(Vector2d tileTms, Vector2d centerInMercator) 
 
 std::string TileManagerKel::TileUrl(Vector2d tileTms) const {
     return _tileBase + Extensions::Format(kTilePath, "all", Zoom, static_cast<long long>(tileTms.x),
-                                                         static_cast<long long>(tileTms.y), _tileFormat,
-                                                         Url::encodeComponent(_key));
+                                          static_cast<long long>(tileTms.y), _tileFormat,
+                                          Url::encodeComponent(_key));
 }
 
 std::filesystem::path TileManagerKel::CacheFile(Vector2d tileTms) const {
@@ -194,7 +203,8 @@ void TileManagerKel::ConstructTileFor(TileManagerKel* manager, Tile* tile, std::
                 if (doc && doc->ok()) {
                     const FileResult written = Files::WriteText(cacheTarget, *original);
                     if (!written)
-                        Debug::LogError("tile " + tileLabel(tileTms) + ": cache write failed: " + written.error);
+                        Debug::LogError("tile " + tileLabel(tileTms) +
+                                        ": cache write failed: " + written.error);
                 } else {
                     Debug::LogWarning("tile " + tileLabel(tileTms) + ": reply is not a JSON object (" +
                                       (doc ? doc->error() : std::string("no tree")) + "), not cached");
@@ -220,7 +230,8 @@ void TileManagerKel::BuildTile(Tile* tile, std::shared_ptr<const JsonDocument> d
             Debug::LogError("tile " + tileLabel(tile->TileTms) + ": plug-in on \"" + plugin->name() +
                             "\" failed: " + e.what());
         } catch (...) {
-            Debug::LogError("tile " + tileLabel(tile->TileTms) + ": plug-in on \"" + plugin->name() + "\" failed");
+            Debug::LogError("tile " + tileLabel(tile->TileTms) + ": plug-in on \"" + plugin->name() +
+                            "\" failed");
         }
         if (!ref) return;
     }
@@ -264,7 +275,8 @@ void TileManagerKel::Centralize(Vector2d tileDif) {
         const Vector3 shift(-dx * TileSize, 0, dy * TileSize);
         for (auto& [key, ref] : Tiles)
             if (Tile* t = ref.get()) t->transform()->setPosition(t->transform()->position() + shift);
-        if (GameObject* player = _player.get()) player->transform()->setPosition(player->transform()->position() + shift);
+        if (GameObject* player = _player.get())
+            player->transform()->setPosition(player->transform()->position() + shift);
         if (Camera* cam = Camera::main()) cam->transform()->setPosition(cam->transform()->position() + shift);
         CenterInMercator = GM::TileBounds(CenterTms, Zoom).Center();
     } else {
@@ -277,7 +289,8 @@ void TileManagerKel::UnloadTiles(Vector2d currentTms) {
     std::vector<Vector2d> far;
     for (auto& [key, ref] : Tiles)
         if (Extensions::ManhattanTo(key, currentTms) > _removeAfter) far.push_back(key);
-    std::sort(far.begin(), far.end(), [](Vector2d a, Vector2d b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    std::sort(far.begin(), far.end(),
+              [](Vector2d a, Vector2d b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     for (const Vector2d& key : far) {
         if (Tile* t = Tiles[key].get()) Destroy(t->gameObject());
         Tiles.erase(key);
@@ -297,13 +310,16 @@ void TileManagerKel::newLocation() {
 
 Vector3 TileManagerKel::GetWorldPositionFromCoordinates() {
     const Vector2d offset = GM::LatLonToMeters(Latitude, Longitude) - CenterInMercator;
-    const Vector3d world = Extensions::ToVector3xz(offset) * (TileSize / GM::TileBounds(CenterTms, Zoom).Width());
+    const Vector3d world =
+        Extensions::ToVector3xz(offset) * (TileSize / GM::TileBounds(CenterTms, Zoom).Width());
     const Vector3 pos = static_cast<Vector3>(world);
     if (GameObject* player = _player.get()) player->transform()->setPosition(pos);
     return pos;
 }
 
-void TileManagerKel::playerLocation() { GetWorldPositionFromCoordinates(); }
+void TileManagerKel::playerLocation() {
+    GetWorldPositionFromCoordinates();
+}
 
 Vector2 TileManagerKel::posInTile(float lat, float lng) {
     // Single precision throughout, at zoom 16 whatever Zoom says.

@@ -24,7 +24,7 @@ class GameObject;
 
 namespace Kartovel::Models {
 class TileManagerKel : public Behaviour {
-public:
+  public:
     using Vector2d = Helpers::VectorD::Vector2d;
 
     // Placed on every new tile.
@@ -91,7 +91,7 @@ public:
 
     static constexpr int kTileBudget = 60;
 
-private:
+  private:
     void StartSteps();
     Routine updateTiles();
     void BuildTile(Tile* tile, std::shared_ptr<const JsonDocument> data);

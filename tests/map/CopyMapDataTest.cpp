@@ -30,7 +30,7 @@ void writeFile(const fs::path& p, const std::string& text) {
 }
 
 class CopyMapDataTest : public TileMapTest {
-protected:
+  protected:
     // Packed assets answer every block file with the packaged text.
     void servePacked() {
         for (int x = 19293; x <= 19297; ++x)
@@ -121,7 +121,7 @@ TEST_F(CopyMapDataTest, FailedReadWritesNothingForItAndLeavesTheBlockUnmarked) {
     ASSERT_TRUE(runUntilFinished(c));
     EXPECT_FALSE(fs::exists(cache / cacheName(19296, 24639)));
     EXPECT_FALSE(fs::exists(cache / cacheName(19294, 24640)));  // the marker
-    EXPECT_EQ(net->requests().size(), 24u);                    // every file but the marker was tried
+    EXPECT_EQ(net->requests().size(), 24u);                     // every file but the marker was tried
     EXPECT_TRUE(fs::exists(cache / cacheName(19297, 24642)));
 
     // The next start seeds again and completes the block.

@@ -26,7 +26,7 @@ std::string readFile(const fs::path& p) {
 }
 
 class TileManagerServerTest : public TileMapTest {
-protected:
+  protected:
     void SetUp() override {
         TileMapTest::SetUp();
         if (!fs::is_directory(kSamples)) GTEST_SKIP() << "no sample tiles at " << kSamples;
@@ -111,7 +111,8 @@ TEST_F(TileManagerServerTest, RealTilesAreFetchedCachedAndBuiltButFailuresAndGar
                 EXPECT_FALSE(fs::exists(cached)) << x << "/" << y;
                 continue;
             }
-            EXPECT_EQ(readFile(cached), readFile(kSamples / std::to_string(x) / (std::to_string(y) + ".json")))
+            EXPECT_EQ(readFile(cached),
+                      readFile(kSamples / std::to_string(x) / (std::to_string(y) + ".json")))
                 << x << "/" << y;
         }
     // The failed tile stays empty; the garbage one gets its ground and no features.

@@ -36,11 +36,12 @@ using TileManagerTest = TileMapTest;
 
 // The location bridge as the rebuild sees it: it only counts its location updates.
 class Bridge : public BrainC {
-public:
+  public:
     int updates = 0;
     void gpsLocationUpdate() { ++updates; }
     const MessageTable* messageTable() const override {
-        static const MessageTable t{BrainC::messageTable(), {{"gpsLocationUpdate", &Bridge::gpsLocationUpdate}}};
+        static const MessageTable t{BrainC::messageTable(),
+                                    {{"gpsLocationUpdate", &Bridge::gpsLocationUpdate}}};
         return &t;
     }
 };
@@ -71,7 +72,8 @@ TEST_F(TileManagerTest, StartBuildsTheSquareColumnByColumnFromTheCache) {
     ASSERT_NE(east, nullptr);
     EXPECT_EQ(east->name(), "tile 19296-24638");
     EXPECT_EQ(east->transform()->parent(), manager->TileHost->transform());
-    const Vector3 expected = Extensions::ToVector3(GM::TileBounds(Vector2d(19296, 24638), 16).Center() - centre.Center());
+    const Vector3 expected =
+        Extensions::ToVector3(GM::TileBounds(Vector2d(19296, 24638), 16).Center() - centre.Center());
     EXPECT_EQ(east->transform()->localPosition, expected);
     EXPECT_GT(expected.x, 0);
     EXPECT_GT(expected.z, 0);  // north of the centre
@@ -165,7 +167,7 @@ TEST_F(TileManagerTest, EastwardStepsCreateTheNewColumnAndUnloadByManhattanDista
     EXPECT_EQ(traced("create ").size(), 30u);
     for (int dy = -2; dy <= 2; ++dy) EXPECT_NE(tileAt(kCentreX + 3, kCentreY + dy), nullptr);
     EXPECT_EQ(net->requests().size(), requestsAtStart + 5);  // the new column is not cached
-    EXPECT_TRUE(traced("unload ").empty());  // Manhattan distance 5 at most: nothing unloaded
+    EXPECT_TRUE(traced("unload ").empty());                  // Manhattan distance 5 at most: nothing unloaded
     EXPECT_EQ(manager->_centerCollider.x, 50.0f);
 
     // Two more steps east: what lies farther than 5 from the centre goes.
@@ -175,7 +177,8 @@ TEST_F(TileManagerTest, EastwardStepsCreateTheNewColumnAndUnloadByManhattanDista
     std::set<std::string> expectGone;
     for (int x = kCentreX - 2; x <= kCentreX + 5; ++x)
         for (int y = kCentreY - 2; y <= kCentreY + 2; ++y)
-            if (std::abs(x - (kCentreX + 3)) + std::abs(y - kCentreY) > 5) expectGone.insert(label(Vector2d(x, y)));
+            if (std::abs(x - (kCentreX + 3)) + std::abs(y - kCentreY) > 5)
+                expectGone.insert(label(Vector2d(x, y)));
     const auto gone = traced("unload ");
     EXPECT_EQ(std::set<std::string>(gone.begin(), gone.end()), expectGone);
     EXPECT_EQ(gone.size(), 4u + 2u);
@@ -216,9 +219,8 @@ TEST_F(TileManagerTest, EdgeRuleOfTheCentreRectangle) {
         int dx, dy;
     };
     const Case cases[] = {
-        {50, 0, 0, 0},      {0, 50, 0, 0},       {50, 50, 0, 0},  {-50, -50, 0, 0},
-        {50.01f, 0, 1, 0},  {-50.01f, 0, -1, 0}, {0, 50.01f, 0, -1}, {0, -50.01f, 0, 1},
-        {60, -60, 1, 1},
+        {50, 0, 0, 0},       {0, 50, 0, 0},      {50, 50, 0, 0},     {-50, -50, 0, 0}, {50.01f, 0, 1, 0},
+        {-50.01f, 0, -1, 0}, {0, 50.01f, 0, -1}, {0, -50.01f, 0, 1}, {60, -60, 1, 1},
     };
     seedCache();
     net->onHost("tiles.example.com", ScriptedTransport::Never());
@@ -284,7 +286,7 @@ TEST_F(TileManagerTest, GpsRebuildReplacesTheWholeSquare) {
     EXPECT_EQ(net->requests().size(), 25u);  // none of the new square is cached
     EXPECT_EQ(bridge->updates, 1);           // at once
     tickFor(1.0);
-    EXPECT_EQ(bridge->updates, 2);           // and every second
+    EXPECT_EQ(bridge->updates, 2);  // and every second
 
     // Exactly one recentre check runs: a player three tiles east is followed one tile per 0.1 s.
     const size_t createdBefore = traced("create ").size();
@@ -292,6 +294,27 @@ TEST_F(TileManagerTest, GpsRebuildReplacesTheWholeSquare) {
     tickFor(0.1);
     EXPECT_EQ(manager->CenterTms, newCentre + Vector2d(1, 0));
     EXPECT_EQ(traced("create ").size(), createdBefore + 5);
+}
+
+TEST_F(TileManagerTest, PlayerIsPlacedAtCoordinatesAndPointsFindTheirPlaceInTheTile) {
+    seedCache();
+    buildMap();
+    tick();
+    // The centre of the tile east of the centre tile stands one tile east of the origin.
+    const Vector2d east = GM::TileBounds(Vector2d(kCentreX + 1, kCentreY), 16).Center();
+    const Vector2d lonLat = GM::MetersToLatLon(east);
+    manager->Latitude = static_cast<float>(lonLat.y);
+    manager->Longitude = static_cast<float>(lonLat.x);
+    manager->playerLocation();
+    const Vector3 p = player->transform()->position();
+    EXPECT_NEAR(p.x, 100, 0.05);
+    EXPECT_NEAR(p.z, 0, 0.05);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(manager->GetWorldPositionFromCoordinates(), p);
+
+    const Vector2 inTile = manager->posInTile(static_cast<float>(lonLat.y), static_cast<float>(lonLat.x));
+    EXPECT_NEAR(inTile.x, 0.5f, 0.01f);
+    EXPECT_NEAR(inTile.y, 0.5f, 0.01f);
 }
 
 }  // namespace

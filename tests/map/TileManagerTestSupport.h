@@ -45,14 +45,16 @@ inline std::string label(const Vector2d& v) {
 inline std::string cacheName(int x, int y) {
     return "buildings_roads_landuse_water_" + std::to_string(x) + "_" + std::to_string(y);
 }
-inline fs::path packagedBlock() { return fs::path(FENWISP_SOURCE_DIR) / "assets" / "16"; }
+inline fs::path packagedBlock() {
+    return fs::path(FENWISP_SOURCE_DIR) / "assets" / "16";
+}
 inline std::string tileUrl(const std::string& base, int x, int y) {
     return base + "/tilezen/vector/v1/all/16/" + std::to_string(x) + "/" + std::to_string(y) + ".json";
 }
 
 // Every tile it is handed, by layer, in the order handed; it draws nothing.
 class RecordingFactory : public Kartovel::Models::Factories::Factory {
-public:
+  public:
     std::string layer;
     std::vector<Vector2d> built;
     static std::vector<std::string>& journal() {
@@ -72,7 +74,7 @@ public:
 };
 
 class TileMapTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kDt = 0.05;
 
     void SetUp() override {

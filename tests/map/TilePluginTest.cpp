@@ -32,7 +32,7 @@ const char* const kTileText = R"({
 })";
 
 class DriverProbe : public Factory {
-public:
+  public:
     std::string layer = "roads";
     std::vector<int> perFeature;  // ids handed to Create(tile, feature)
     std::vector<int> merged;      // ids handed to CreateLayer
@@ -57,17 +57,18 @@ public:
 };
 
 class Throwing : public Kartovel::Models::Plugins::Plugin {
-public:
+  public:
     void Create(Tile*) override { throw std::runtime_error("bad geometry"); }
 };
 
 class TilePluginTest : public TileMapTest {
-protected:
+  protected:
     // A bare tile of the given number, scaled and placed as the manager would.
     Tile* makeTile(int x, int y, const char* text = kTileText) {
         GameObject* host = GameObject::Create("Tiles");
         host->transform()->localScale = Vector3(0.2f, 0.2f, 0.2f);
-        GameObject* go = GameObject::Create("tile " + std::to_string(x) + "-" + std::to_string(y), host->transform());
+        GameObject* go =
+            GameObject::Create("tile " + std::to_string(x) + "-" + std::to_string(y), host->transform());
         Tile* t = go->AddComponent<Tile>();
         t->TileTms = Vector2d(x, y);
         t->Rect = GM::TileBounds(t->TileTms, 16);
@@ -83,7 +84,9 @@ TEST_F(TilePluginTest, PerFeaturePathAppliesQueryAndParentsEveryYieldedComponent
     DriverProbe* f = probe();
     tick();  // the start step
     EXPECT_TRUE(f->Query);
-    f->Query = [](const JsonValue& feature) { return feature["properties"]["kind"].asStringView() == "major"; };
+    f->Query = [](const JsonValue& feature) {
+        return feature["properties"]["kind"].asStringView() == "major";
+    };
     f->Create(tile);
     EXPECT_EQ(f->perFeature, (std::vector<int>{1, 3, 5}));
     EXPECT_TRUE(f->merged.empty());

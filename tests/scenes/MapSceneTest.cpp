@@ -28,7 +28,7 @@ using Kartovel::Models::Tile;
 using Kartovel::Models::TileManagerKel;
 
 class MapSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InstallEngineModules();
         Engine::reset();
