@@ -18,8 +18,13 @@ protected:
         Engine::reset();
         Debug::SetMuted(true);
         Debug::ClearCaptured();
+        savedHook_ = Primitives::addCollider;
     }
-    void TearDown() override { Primitives::addCollider = nullptr; }
+    // The physics module installs the hook once per process; later tests need it back.
+    void TearDown() override { Primitives::addCollider = savedHook_; }
+
+private:
+    std::function<void(GameObject&, PrimitiveType)> savedHook_;
 };
 
 Vector3 faceNormal(const Mesh& m, size_t t) {
