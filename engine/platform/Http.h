@@ -3,7 +3,7 @@
 // outcome arrives on the main thread at step 3 of a frame, in completion order (callbacks run there
 // too; a callback that touches scene objects holds ObjectRefs to them). Several requests may be
 // under way at once; none cancels another. Only a 2xx reply counts as success. Redirects are not
-// followed; https certificates are verified.
+// followed; https certificates are verified. Call it from the main thread.
 //
 //   HttpRequest r = Http::PostForm(url, {{"game", "korua"}, {"uniqueID", id}});
 //   co_await r;

@@ -2,6 +2,7 @@
 // A small thread pool for pure work (parsing). The work gets only what it captures and returns a
 // value; the value is handed to `done` on the main thread at step 3 of a frame, in completion order.
 // No scene object may be touched by the work. An engine reset drops results not yet delivered.
+// Call it from the main thread.
 //
 //   WorkerPool::runOnWorker([text = std::move(text)]() mutable { return JsonDocument::Parse(std::move(text));
 //   },

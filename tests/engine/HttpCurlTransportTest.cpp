@@ -1,7 +1,11 @@
 // The HTTP client over the network, against a real server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -184,6 +188,34 @@ TEST_F(HttpNetworkTest, ManyRequestsInFlightAllCompleteWithTheirOwnReplies) {
         EXPECT_TRUE(requests[i].ok()) << i << " " << requests[i].error();
         EXPECT_EQ(requests[i].text(), "tile " + std::to_string(i));
     }
+}
+
+TEST_F(HttpNetworkTest, HttpsServerWithAnUntrustedCertificateIsRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("fenwisp-tls-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string cert = (dir / "cert.pem").string();
+    const std::string key = (dir / "key.pem").string();
+    const std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj "
+        "/CN=127.0.0.1 -keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "openssl is not available to make a certificate";
+    }
+    LocalHttpServer tls(cert, key);
+    tls.reply("GET", "/tile.json", 200, "{}");
+    ASSERT_TRUE(tls.start());
+    HttpRequest r = Http::Get(tls.url("/tile.json"));
+    ASSERT_TRUE(finish(r));
+    tls.stop();
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status(), 0);
+    EXPECT_TRUE(r.text().empty());
+    EXPECT_NE(r.error().find("certificate"), std::string::npos) << r.error();
+    EXPECT_EQ(tls.receivedCount(), 0u);
 }
 
 }  // namespace

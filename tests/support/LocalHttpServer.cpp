@@ -2,12 +2,32 @@
 
 #include <sys/socket.h>
 
-class LocalHttpServer::Server : public httplib::Server {
+namespace {
+// Opens up the listening socket, which the library keeps to itself.
+template <class Base>
+class Exposed : public Base {
   public:
-    int socket() const { return static_cast<int>(svr_sock_.load()); }
+    using Base::Base;
+    int socket() const { return static_cast<int>(this->svr_sock_.load()); }
 };
+}  // namespace
 
-LocalHttpServer::LocalHttpServer(int threads) : server_(std::make_unique<Server>()) {
+LocalHttpServer::LocalHttpServer(int threads) {
+    auto s = std::make_unique<Exposed<httplib::Server>>();
+    socket_ = [raw = s.get()] { return raw->socket(); };
+    server_ = std::move(s);
+    configure(threads);
+}
+
+LocalHttpServer::LocalHttpServer(const std::string& certFile, const std::string& keyFile, int threads) {
+    auto s = std::make_unique<Exposed<httplib::SSLServer>>(certFile.c_str(), keyFile.c_str());
+    socket_ = [raw = s.get()] { return raw->socket(); };
+    server_ = std::move(s);
+    tls_ = true;
+    configure(threads);
+}
+
+void LocalHttpServer::configure(int threads) {
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // Before binding: the option is applied to the listening socket and inherited.
     server_->set_tcp_nodelay(true);
@@ -92,10 +112,11 @@ bool LocalHttpServer::start() {
     };
     get(".*", notFound);
     post(".*", notFound);
+    if (!server_->is_valid()) return false;
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     // The library listens with a backlog of 5; many parallel connects would stall on it.
-    ::listen(server_->socket(), 256);
+    ::listen(socket_(), 256);
     running_ = true;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() is a no-op until the accept loop runs, so do not return before it does.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,8 @@ class LocalHttpServer {
     using Handler = httplib::Server::Handler;
 
     explicit LocalHttpServer(int threads = 64);
+    // Serves https with this certificate and key (PEM files).
+    LocalHttpServer(const std::string& certFile, const std::string& keyFile, int threads = 64);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -54,7 +57,9 @@ class LocalHttpServer {
     void stop();
 
     int port() const { return port_; }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string baseUrl() const {
+        return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+    }
     std::string url(const std::string& pathAndQuery) const { return baseUrl() + pathAndQuery; }
 
     std::vector<Received> received() const;
@@ -63,11 +68,13 @@ class LocalHttpServer {
     bool waitForReceived(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
 
   private:
-    class Server;
+    void configure(int threads);
     Handler logged(Handler handler);
     void record(const httplib::Request& req);
 
-    std::unique_ptr<Server> server_;
+    std::unique_ptr<httplib::Server> server_;
+    std::function<int()> socket_;  // the listening socket
+    bool tls_ = false;
     std::thread thread_;
     int port_ = 0;
     bool running_ = false;
