@@ -24,18 +24,22 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
         float inv = 1.0f / d;
         float a = (mn[i] - o) * inv, b = (mx[i] - o) * inv;
         if (a > b) std::swap(a, b);
-        t0 = std::fmax(t0, a);
-        t1 = std::fmin(t1, b);
+        if (a > t0) t0 = a;
+        if (b < t1) t1 = b;
         if (t0 > t1) return false;
     }
     distance = t0;
     return true;
 }
 
-void Bounds::Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+void Bounds::Encapsulate(Vector3 p) {
+    SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p));
+}
 
 void Bounds::Encapsulate(const Bounds& b) {
     SetMinMax(Vector3::Min(min(), b.min()), Vector3::Max(max(), b.max()));
 }
 
-Vector3 Bounds::ClosestPoint(Vector3 p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
+Vector3 Bounds::ClosestPoint(Vector3 p) const {
+    return Vector3::Max(min(), Vector3::Min(max(), p));
+}

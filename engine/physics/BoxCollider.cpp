@@ -40,7 +40,8 @@ bool BoxCollider::contact(Vector3 a, Vector3 b, float r, float margin, Contact& 
     if ((lb - la).sqrMagnitude() > 1e-12f) {
         for (int i = 0; i < 40; ++i) {
             float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-            if (signedDistance(Vector3::LerpUnclamped(la, lb, m1)) < signedDistance(Vector3::LerpUnclamped(la, lb, m2)))
+            if (signedDistance(Vector3::LerpUnclamped(la, lb, m1)) <
+                signedDistance(Vector3::LerpUnclamped(la, lb, m2)))
                 hi = m2;
             else
                 lo = m1;

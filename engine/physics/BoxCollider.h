@@ -3,18 +3,18 @@
 #include "engine/physics/Collider.h"
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 center;
     Vector3 size{1, 1, 1};
 
     bool contact(Vector3 a, Vector3 b, float r, float margin, Contact& out) const override;
 
-protected:
+  protected:
     bool raycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     Bounds shapeBounds() const override;
     Vector3 closestPointShape(Vector3 p) const override;
 
-private:
+  private:
     // The box in world space as a centre, three unit axes and half sizes along them.
     void frame(Vector3& c, Vector3 axes[3], Vector3& half) const;
 };

@@ -108,7 +108,8 @@ void CharacterController::resolve(Vector3& pos, const std::vector<Collider*>& ot
     }
 }
 
-void CharacterController::sweep(Vector3& pos, Vector3 motion, const std::vector<Collider*>& others, int& flags) const {
+void CharacterController::sweep(Vector3& pos, Vector3 motion, const std::vector<Collider*>& others,
+                                int& flags) const {
     Vector3 p0, p1;
     float R;
     worldCapsule(pos, p0, p1, R);
@@ -128,7 +129,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         velocity_ = Vector3{};
         return CollisionFlagsNone;
     }
-    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return CollisionFlagsNone;
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z))
+        return CollisionFlagsNone;
     Transform* t = transform();
     const Vector3 start = t->position();
     if (motion.magnitude() < minMoveDistance) {

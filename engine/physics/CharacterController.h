@@ -8,10 +8,15 @@
 // scales with the object's y scale, `radius` with the larger of its x and z scales.
 #include "engine/physics/Collider.h"
 
-enum CollisionFlags : int { CollisionFlagsNone = 0, CollisionFlagsSides = 1, CollisionFlagsAbove = 2, CollisionFlagsBelow = 4 };
+enum CollisionFlags : int {
+    CollisionFlagsNone = 0,
+    CollisionFlagsSides = 1,
+    CollisionFlagsAbove = 2,
+    CollisionFlagsBelow = 4
+};
 
 class CharacterController : public Collider {
-public:
+  public:
     float height = 2.0f;
     float radius = 0.5f;
     Vector3 center;
@@ -31,12 +36,12 @@ public:
     bool contact(Vector3 a, Vector3 b, float r, float margin, Contact& out) const override;
     bool isController() const override { return true; }
 
-protected:
+  protected:
     bool raycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     Bounds shapeBounds() const override;
     Vector3 closestPointShape(Vector3 p) const override;
 
-private:
+  private:
     void sweep(Vector3& pos, Vector3 motion, const std::vector<Collider*>& others, int& flags) const;
     void resolve(Vector3& pos, const std::vector<Collider*>& others, int& flags) const;
     CollisionFlags flags_ = CollisionFlagsNone;

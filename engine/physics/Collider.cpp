@@ -9,19 +9,23 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
+static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Quaternion) == 4 * sizeof(float));
+
 namespace {
 void snapshot(const Transform* t, float* out) {
-    const Vector3& p = t->localPosition;
-    const Quaternion& q = t->localRotation;
-    const Vector3& s = t->localScale;
-    const float v[10] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
-    std::memcpy(out, v, sizeof v);
+    std::memcpy(out, &t->localPosition, sizeof(Vector3));
+    std::memcpy(out + 3, &t->localRotation, sizeof(Quaternion));
+    std::memcpy(out + 7, &t->localScale, sizeof(Vector3));
 }
 }  // namespace
 
-Collider::Collider() { PhysicsWorld::instance().addCollider(this); }
+Collider::Collider() {
+    PhysicsWorld::instance().addCollider(this);
+}
 
-Collider::~Collider() { PhysicsWorld::instance().removeCollider(this); }
+Collider::~Collider() {
+    PhysicsWorld::instance().removeCollider(this);
+}
 
 bool Collider::participates() const {
     const GameObject* g = gameObject();
@@ -32,19 +36,21 @@ void Collider::refreshPose() const {
     const Transform* t = transform();
     size_t i = 0;
     bool same = true;
-    float now[10];
     for (const Transform* p = t; p; p = p->parent(), ++i) {
         if (i >= chain_.size() || chain_[i].t != p) {
             same = false;
             break;
         }
-        snapshot(p, now);
-        if (std::memcmp(now, chain_[i].values, sizeof now) != 0) {
+        const float* v = chain_[i].values;
+        if (std::memcmp(&p->localPosition, v, sizeof(Vector3)) != 0 ||
+            std::memcmp(&p->localRotation, v + 3, sizeof(Quaternion)) != 0 ||
+            std::memcmp(&p->localScale, v + 7, sizeof(Vector3)) != 0) {
             same = false;
             break;
         }
     }
     if (same && i == chain_.size()) return;
+    ++poseGeneration_;
     chain_.clear();
     for (const Transform* p = t; p; p = p->parent()) {
         Link l{p, {}};
@@ -75,7 +81,9 @@ Bounds Collider::bounds() const {
     return shapeBounds();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+}
 
 bool Collider::Raycast(const Ray& in, RaycastHit& hit, float maxDistance) const {
     if (!participates() || !(maxDistance >= 0)) return false;
@@ -112,7 +120,8 @@ bool Collider::capsuleContact(Vector3 p0, Vector3 p1, float R, Vector3 a, Vector
     return true;
 }
 
-bool Collider::capsuleRaycast(Vector3 p0, Vector3 p1, float R, const Ray& ray, float maxDistance, RaycastHit& hit) {
+bool Collider::capsuleRaycast(Vector3 p0, Vector3 p1, float R, const Ray& ray, float maxDistance,
+                              RaycastHit& hit) {
     float t;
     Vector3 n;
     if (!Geometry::RayCapsule(ray.origin, ray.direction, p0, p1, R, t, n) || t > maxDistance) return false;

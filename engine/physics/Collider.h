@@ -17,7 +17,7 @@ class Rigidbody;
 struct RaycastHit;
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -25,7 +25,7 @@ public:
     bool isTrigger = false;
     PhysicMaterial material;
 
-    Bounds bounds() const;  // world-space box around the shape
+    Bounds bounds() const;                 // world-space box around the shape
     Rigidbody* attachedRigidbody() const;  // the nearest rigid body on this object or above it
     // This collider alone, whatever its layer; false while it does not take part.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
@@ -40,11 +40,11 @@ public:
 
     // Contact of a swept sphere (segment a-b, radius r; a == b for a sphere) with this shape, world space.
     struct Contact {
-        Vector3 point;   // on this shape
-        Vector3 normal;  // out of this shape, toward the segment
+        Vector3 point;          // on this shape
+        Vector3 normal;         // out of this shape, toward the segment
         Vector3 surfaceNormal;  // of the face the point lies on; at an edge, the most upward one
-        float distance;  // from the segment to the shape (0 when the segment crosses it)
-        float depth;     // r minus the separation; > 0 when they overlap
+        float distance;         // from the segment to the shape (0 when the segment crosses it)
+        float depth;            // r minus the separation; > 0 when they overlap
     };
     // False when the segment is farther than r + margin from the shape.
     virtual bool contact(Vector3 a, Vector3 b, float r, float margin, Contact& out) const = 0;
@@ -52,7 +52,7 @@ public:
 
     int registrySlot = -1;  // place in the physics world's list
 
-protected:
+  protected:
     virtual bool raycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
     virtual Bounds shapeBounds() const = 0;
     virtual Vector3 closestPointShape(Vector3 p) const = 0;
@@ -61,10 +61,11 @@ protected:
     // Shared by the capsule shapes: the capsule is segment p0-p1 with radius R.
     static bool capsuleContact(Vector3 p0, Vector3 p1, float R, Vector3 a, Vector3 b, float r, float margin,
                                Contact& out);
-    static bool capsuleRaycast(Vector3 p0, Vector3 p1, float R, const Ray& ray, float maxDistance, RaycastHit& hit);
+    static bool capsuleRaycast(Vector3 p0, Vector3 p1, float R, const Ray& ray, float maxDistance,
+                               RaycastHit& hit);
     static Vector3 capsuleClosestPoint(Vector3 p0, Vector3 p1, float R, Vector3 p);
 
-private:
+  private:
     struct Link {
         const Transform* t;
         float values[10];
@@ -72,4 +73,14 @@ private:
     void refreshPose() const;
     mutable std::vector<Link> chain_;
     mutable Affine world_, local_;
+
+  protected:
+    // Grows whenever the pose is recomputed, so shapes can cache what they derive from it.
+    uint64_t poseGeneration() const {
+        refreshPose();
+        return poseGeneration_;
+    }
+
+  private:
+    mutable uint64_t poseGeneration_ = 0;
 };

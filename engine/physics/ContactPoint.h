@@ -7,7 +7,7 @@ class Collider;
 // One point of a contact, seen from the object that receives the callback.
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal;  // from the other collider toward this one
+    Vector3 normal;        // from the other collider toward this one
     float separation = 0;  // negative: how deep they overlapped
     ObjectRef<Collider> thisCollider;
     ObjectRef<Collider> otherCollider;

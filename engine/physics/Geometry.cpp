@@ -65,7 +65,8 @@ Vector3 ClosestPointOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
     float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     float sum = va + vb + vc;
     if (std::fabs(sum) < 1e-30f) return a;  // degenerate triangle
     float v = vb / sum, w = vc / sum;
@@ -101,8 +102,8 @@ float ClosestPointsSegmentTriangle(Vector3 p, Vector3 q, Vector3 a, Vector3 b, V
     return best;
 }
 
-bool RayTriangle(Vector3 origin, Vector3 dir, Vector3 a, Vector3 b, Vector3 c, bool twoSided, float& t, float& u,
-                 float& v) {
+bool RayTriangle(Vector3 origin, Vector3 dir, Vector3 a, Vector3 b, Vector3 c, bool twoSided, float& t,
+                 float& u, float& v) {
     Vector3 e1 = b - a, e2 = c - a;
     Vector3 pv = Vector3::Cross(dir, e2);
     float det = Vector3::Dot(e1, pv);
@@ -139,7 +140,8 @@ bool RaySphere(Vector3 origin, Vector3 dir, Vector3 center, float radius, float&
 }
 
 bool RayCapsule(Vector3 origin, Vector3 dir, Vector3 a, Vector3 b, float radius, float& t, Vector3& normal) {
-    if ((origin - ClosestPointOnSegment(a, b, origin)).sqrMagnitude() <= radius * radius) return false;  // inside
+    if ((origin - ClosestPointOnSegment(a, b, origin)).sqrMagnitude() <= radius * radius)
+        return false;  // inside
     float best = Mathf::Infinity;
     Vector3 bestN;
     float ts;

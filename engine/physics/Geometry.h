@@ -14,8 +14,8 @@ float ClosestPointsSegmentTriangle(Vector3 p, Vector3 q, Vector3 a, Vector3 b, V
 
 // Ray tests report the ray parameter t (the distance for a unit direction). A ray starting inside a
 // solid (sphere, capsule, box) does not hit it.
-bool RayTriangle(Vector3 origin, Vector3 dir, Vector3 a, Vector3 b, Vector3 c, bool twoSided, float& t, float& u,
-                 float& v);
+bool RayTriangle(Vector3 origin, Vector3 dir, Vector3 a, Vector3 b, Vector3 c, bool twoSided, float& t,
+                 float& u, float& v);
 bool RaySphere(Vector3 origin, Vector3 dir, Vector3 center, float radius, float& t);
 bool RayCapsule(Vector3 origin, Vector3 dir, Vector3 a, Vector3 b, float radius, float& t, Vector3& normal);
 // Box centred on the origin with half sizes h; normal is the entered face's axis.

@@ -10,6 +10,7 @@
 #include "engine/physics/Geometry.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 
 namespace {
 
@@ -71,18 +72,26 @@ void MeshCollider::Refresh() {
 }
 
 const MeshTree* MeshCollider::tree() const {
+    if (!sharedMesh && !tookFilterMesh_ && gameObject()) {
+        if (auto* f = gameObject()->GetComponent<MeshFilter>(); f && f->sharedMesh) {
+            const_cast<MeshCollider*>(this)->sharedMesh = f->sharedMesh;
+            tookFilterMesh_ = true;
+        }
+    }
     const Mesh* m = sharedMesh.get();
     if (!m) {
         tree_.reset();
         cookedMesh_ = nullptr;
         return nullptr;
     }
-    if (m != cookedMesh_ || m->vertices.size() != cookedVertices_ || m->triangles.size() != cookedTriangles_ ||
-        !tree_) {
+    if (m != cookedMesh_ || m->version() != cookedVersion_ || m->vertices.size() != cookedVertices_ ||
+        m->triangles.size() != cookedTriangles_ || !tree_) {
         tree_ = cook(sharedMesh, gameObject() ? gameObject()->name : std::string("?"));
+        boundsTree_ = nullptr;
         cookedMesh_ = m;
         cookedVertices_ = m->vertices.size();
         cookedTriangles_ = m->triangles.size();
+        cookedVersion_ = m->version();
     }
     return tree_->empty() ? nullptr : tree_.get();
 }
@@ -154,7 +163,8 @@ bool MeshCollider::contact(Vector3 a, Vector3 b, float r, float margin, Contact&
         // The segment crosses the face: leave on the side of the segment's middle.
         Vector3 n = L.transposedVector(Vector3::Cross(lb - la, lc - la)).normalized();
         if (Vector3::Dot((a + b) * 0.5f - bestTri, n) < 0) n = -n;
-        float behind = std::fmax(0.0f, std::fmax(-Vector3::Dot(a - bestTri, n), -Vector3::Dot(b - bestTri, n)));
+        float behind =
+            std::fmax(0.0f, std::fmax(-Vector3::Dot(a - bestTri, n), -Vector3::Dot(b - bestTri, n)));
         out.normal = out.surfaceNormal = n;
         out.depth = r + behind;
     }
@@ -183,6 +193,8 @@ bool MeshCollider::raycastShape(const Ray& ray, float maxDistance, RaycastHit& h
 
 Bounds MeshCollider::shapeBounds() const {
     const MeshTree* t = tree();
+    uint64_t pose = poseGeneration();
+    if (t && t == boundsTree_ && pose == boundsPose_) return worldBounds_;
     const Affine& m = toWorld();
     if (!t) return Bounds(m.t, Vector3{});
     Bounds lb = t->bounds();
@@ -190,7 +202,10 @@ Bounds MeshCollider::shapeBounds() const {
     Vector3 e{std::fabs(m.c0.x) * h.x + std::fabs(m.c1.x) * h.y + std::fabs(m.c2.x) * h.z,
               std::fabs(m.c0.y) * h.x + std::fabs(m.c1.y) * h.y + std::fabs(m.c2.y) * h.z,
               std::fabs(m.c0.z) * h.x + std::fabs(m.c1.z) * h.y + std::fabs(m.c2.z) * h.z};
-    return Bounds(m.point(lb.center), e * 2.0f);
+    worldBounds_ = Bounds(m.point(lb.center), e * 2.0f);
+    boundsTree_ = t;
+    boundsPose_ = pose;
+    return worldBounds_;
 }
 
 Vector3 MeshCollider::closestPointShape(Vector3 p) const {

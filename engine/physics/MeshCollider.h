@@ -6,9 +6,11 @@
 // is hit from both sides of its faces: the mesh stands for its own hull (no hull is computed).
 // Rigid bodies and character controllers collide with both sides of every face.
 //
+// Without a mesh of its own the collider takes the object's MeshFilter mesh when it first needs one.
 // The triangles are read when the collider first needs them after `sharedMesh` changed (another
-// mesh, or a different vertex or triangle count); an edited mesh with unchanged counts is read
-// again after Refresh(). Colliders of the same mesh content share one tree.
+// mesh, a new Mesh::version(), or a different vertex or triangle count); lists edited directly
+// without MarkChanged() are read again after Refresh(). Colliders of the same mesh content share
+// one tree.
 #include <memory>
 
 #include "engine/physics/Collider.h"
@@ -17,7 +19,7 @@
 class Mesh;
 
 class MeshCollider : public Collider {
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;
     bool convex = false;
 
@@ -28,14 +30,19 @@ public:
 
     bool contact(Vector3 a, Vector3 b, float r, float margin, Contact& out) const override;
 
-protected:
+  protected:
     bool raycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     Bounds shapeBounds() const override;
     Vector3 closestPointShape(Vector3 p) const override;
 
-private:
+  private:
     Bounds worldBoxToLocal(const Bounds& world) const;
     mutable std::shared_ptr<const MeshTree> tree_;
     mutable const Mesh* cookedMesh_ = nullptr;
     mutable size_t cookedVertices_ = 0, cookedTriangles_ = 0;
+    mutable uint64_t cookedVersion_ = 0;
+    mutable bool tookFilterMesh_ = false;
+    mutable Bounds worldBounds_;
+    mutable uint64_t boundsPose_ = 0;
+    mutable const MeshTree* boundsTree_ = nullptr;
 };

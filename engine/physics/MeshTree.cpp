@@ -11,7 +11,9 @@ namespace {
 constexpr int kLeafSize = 4;
 constexpr int kMaxDepth = 48;
 
-bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Slab test; returns the entry distance or a negative value when the box is missed within [0, maxT].
 float rayBox(Vector3 o, Vector3 inv, Vector3 mn, Vector3 mx, float maxT) {
@@ -23,8 +25,8 @@ float rayBox(Vector3 o, Vector3 inv, Vector3 mn, Vector3 mx, float maxT) {
             continue;
         }
         if (a > b) std::swap(a, b);
-        t0 = std::fmax(t0, a);
-        t1 = std::fmin(t1, b);
+        if (a > t0) t0 = a;
+        if (b < t1) t1 = b;
         if (t0 > t1) return -1;
     }
     return t0;
@@ -48,20 +50,34 @@ MeshTree::MeshTree(const Mesh& mesh) {
     if (tris_.empty()) return;
     std::vector<Vector3> centroids(tris_.size());
     for (size_t i = 0; i < tris_.size(); ++i) centroids[i] = (tris_[i].a + tris_[i].b + tris_[i].c) / 3.0f;
+    std::vector<int> order(tris_.size());
+    std::iota(order.begin(), order.end(), 0);
     nodes_.reserve(2 * tris_.size() / kLeafSize + 1);
-    build(0, static_cast<int>(tris_.size()), centroids, 0);
+    build(0, static_cast<int>(tris_.size()), order, centroids, 0);
+    // Leaves refer to slots in tree order; put the triangles in that order once.
+    std::vector<Tri> sorted(tris_.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = tris_[order[i]];
+    tris_ = std::move(sorted);
 }
 
-int MeshTree::build(int begin, int end, std::vector<Vector3>& centroids, int depth) {
+int MeshTree::build(int begin, int end, std::vector<int>& order, const std::vector<Vector3>& centroids,
+                    int depth) {
     int self = static_cast<int>(nodes_.size());
     nodes_.push_back({});
-    Vector3 mn = tris_[begin].a, mx = mn, cmn = centroids[begin], cmx = cmn;
+    const Tri& first = tris_[order[begin]];
+    Vector3 mn = first.a, mx = mn, cmn = centroids[order[begin]], cmx = cmn;
+    auto grow = [](Vector3& lo, Vector3& hi, Vector3 p) {
+        for (int k = 0; k < 3; ++k) {
+            if (p[k] < lo[k]) lo[k] = p[k];
+            if (p[k] > hi[k]) hi[k] = p[k];
+        }
+    };
     for (int i = begin; i < end; ++i) {
-        const Tri& t = tris_[i];
-        mn = Vector3::Min(mn, Vector3::Min(t.a, Vector3::Min(t.b, t.c)));
-        mx = Vector3::Max(mx, Vector3::Max(t.a, Vector3::Max(t.b, t.c)));
-        cmn = Vector3::Min(cmn, centroids[i]);
-        cmx = Vector3::Max(cmx, centroids[i]);
+        const Tri& t = tris_[order[i]];
+        grow(mn, mx, t.a);
+        grow(mn, mx, t.b);
+        grow(mn, mx, t.c);
+        grow(cmn, cmx, centroids[order[i]]);
     }
     nodes_[self].mn = mn;
     nodes_[self].mx = mx;
@@ -72,22 +88,12 @@ int MeshTree::build(int begin, int end, std::vector<Vector3>& centroids, int dep
         nodes_[self].count = end - begin;
         return self;
     }
-    // Median split on the centroids along the widest axis; triangles and centroids move together.
+    // Median split on the centroids along the widest axis.
     int mid = (begin + end) / 2;
-    std::vector<int> order(end - begin);
-    std::iota(order.begin(), order.end(), begin);
-    std::nth_element(order.begin(), order.begin() + (mid - begin), order.end(),
+    std::nth_element(order.begin() + begin, order.begin() + mid, order.begin() + end,
                      [&](int a, int b) { return centroids[a][axis] < centroids[b][axis]; });
-    std::vector<Tri> tmpT(end - begin);
-    std::vector<Vector3> tmpC(end - begin);
-    for (int i = 0; i < end - begin; ++i) {
-        tmpT[i] = tris_[order[i]];
-        tmpC[i] = centroids[order[i]];
-    }
-    std::copy(tmpT.begin(), tmpT.end(), tris_.begin() + begin);
-    std::copy(tmpC.begin(), tmpC.end(), centroids.begin() + begin);
-    build(begin, mid, centroids, depth + 1);
-    int right = build(mid, end, centroids, depth + 1);
+    build(begin, mid, order, centroids, depth + 1);
+    int right = build(mid, end, order, centroids, depth + 1);
     nodes_[self].first = right;
     nodes_[self].count = 0;
     return self;
@@ -157,13 +163,16 @@ void MeshTree::query(Vector3 mn, Vector3 mx, std::vector<int>& out) const {
     while (top > 0) {
         int ni = stack[--top];
         const Node& n = nodes_[ni];
-        if (n.mn.x > mx.x || n.mx.x < mn.x || n.mn.y > mx.y || n.mx.y < mn.y || n.mn.z > mx.z || n.mx.z < mn.z)
+        if (n.mn.x > mx.x || n.mx.x < mn.x || n.mn.y > mx.y || n.mx.y < mn.y || n.mn.z > mx.z ||
+            n.mx.z < mn.z)
             continue;
         if (n.count > 0) {
             for (int i = n.first; i < n.first + n.count; ++i) {
                 const Tri& t = tris_[i];
-                Vector3 tmn = Vector3::Min(t.a, Vector3::Min(t.b, t.c)), tmx = Vector3::Max(t.a, Vector3::Max(t.b, t.c));
-                if (tmn.x <= mx.x && tmx.x >= mn.x && tmn.y <= mx.y && tmx.y >= mn.y && tmn.z <= mx.z && tmx.z >= mn.z)
+                Vector3 tmn = Vector3::Min(t.a, Vector3::Min(t.b, t.c)),
+                        tmx = Vector3::Max(t.a, Vector3::Max(t.b, t.c));
+                if (tmn.x <= mx.x && tmx.x >= mn.x && tmn.y <= mx.y && tmx.y >= mn.y && tmn.z <= mx.z &&
+                    tmx.z >= mn.z)
                     out.push_back(i);
             }
             continue;

@@ -12,12 +12,12 @@
 class Mesh;
 
 class MeshTree {
-public:
+  public:
     struct RayHit {
         float t = 0;
-        int triangle = -1;  // index into the mesh's triangle list / 3
-        float u = 0, v = 0; // barycentric weights of b and c
-        int slot = -1;      // the tree's own slot of that triangle (see corners())
+        int triangle = -1;   // index into the mesh's triangle list / 3
+        float u = 0, v = 0;  // barycentric weights of b and c
+        int slot = -1;       // the tree's own slot of that triangle (see corners())
     };
 
     // Triangles with an index out of range or a non-finite corner are left out.
@@ -40,7 +40,7 @@ public:
     }
     int meshTriangle(int slot) const { return tris_[slot].index; }
 
-private:
+  private:
     struct Tri {
         Vector3 a, b, c;
         int index;
@@ -50,7 +50,7 @@ private:
         int first = 0;  // leaf: first slot; inner: index of the right child (the left one follows)
         int count = 0;  // leaf: number of triangles; inner: 0
     };
-    int build(int begin, int end, std::vector<Vector3>& centroids, int depth);
+    int build(int begin, int end, std::vector<int>& order, const std::vector<Vector3>& centroids, int depth);
     template <class F>
     void walkRay(Vector3 origin, Vector3 dir, float& maxT, F&& leaf) const;
 

@@ -5,10 +5,14 @@
 namespace {
 int priority(PhysicMaterialCombine m) {
     switch (m) {
-        case PhysicMaterialCombine::Average: return 0;
-        case PhysicMaterialCombine::Minimum: return 1;
-        case PhysicMaterialCombine::Multiply: return 2;
-        case PhysicMaterialCombine::Maximum: return 3;
+        case PhysicMaterialCombine::Average:
+            return 0;
+        case PhysicMaterialCombine::Minimum:
+            return 1;
+        case PhysicMaterialCombine::Multiply:
+            return 2;
+        case PhysicMaterialCombine::Maximum:
+            return 3;
     }
     return 0;
 }
@@ -17,10 +21,14 @@ int priority(PhysicMaterialCombine m) {
 float PhysicMaterial::Combine(float a, PhysicMaterialCombine ma, float b, PhysicMaterialCombine mb) {
     PhysicMaterialCombine m = priority(ma) >= priority(mb) ? ma : mb;
     switch (m) {
-        case PhysicMaterialCombine::Average: return (a + b) * 0.5f;
-        case PhysicMaterialCombine::Minimum: return std::min(a, b);
-        case PhysicMaterialCombine::Multiply: return a * b;
-        case PhysicMaterialCombine::Maximum: return std::max(a, b);
+        case PhysicMaterialCombine::Average:
+            return (a + b) * 0.5f;
+        case PhysicMaterialCombine::Minimum:
+            return std::min(a, b);
+        case PhysicMaterialCombine::Multiply:
+            return a * b;
+        case PhysicMaterialCombine::Maximum:
+            return std::max(a, b);
     }
     return (a + b) * 0.5f;
 }

@@ -19,8 +19,9 @@ bool usable(const Ray& in, float maxDistance, Ray& out) {
 
 bool wanted(const Collider* c, int layerMask, QueryTriggerInteraction triggers) {
     if (c->isTrigger) {
-        bool hit = triggers == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers
-                                                                   : triggers == QueryTriggerInteraction::Collide;
+        bool hit = triggers == QueryTriggerInteraction::UseGlobal
+                       ? Physics::queriesHitTriggers
+                       : triggers == QueryTriggerInteraction::Collide;
         if (!hit) return false;
     }
     int layer = c->gameObject() ? c->gameObject()->layer : 0;
@@ -72,12 +73,13 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& in, float maxDistance, in
         RaycastHit h;
         if (c->Raycast(ray, h, maxDistance)) out.push_back(h);
     });
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
     return RaycastAll(Ray(origin, direction), maxDistance, layerMask, triggers);
 }
 

@@ -111,8 +111,8 @@ void PhysicsWorld::reset() {
     compact();
 }
 
-void PhysicsWorld::note(std::vector<Touch>& list, std::map<Key, size_t>& index, Collider* self, Collider* other,
-                        Vector3 point, Vector3 normal, Vector3 relVel) {
+void PhysicsWorld::note(std::vector<Touch>& list, std::map<Key, size_t>& index, Collider* self,
+                        Collider* other, Vector3 point, Vector3 normal, Vector3 relVel) {
     uint64_t a = self->GetInstanceID(), b = other->GetInstanceID();
     Key key{std::min(a, b), std::max(a, b)};
     if (index.count(key)) return;  // the first touch of a step describes it
@@ -164,12 +164,14 @@ void PhysicsWorld::stepBody(Rigidbody* body, float dt, std::vector<Mover>& mover
     const int cons = body->constraints;
     applyFrozen(cons, v, FreezePositionX);
     applyFrozen(cons, w, FreezeRotationX);
-    if (w.magnitude() > body->maxAngularVelocity) w = w.normalized() * std::max(body->maxAngularVelocity, 0.0f);
+    if (w.magnitude() > body->maxAngularVelocity)
+        w = w.normalized() * std::max(body->maxAngularVelocity, 0.0f);
 
     bool collides = shape && !shape->isTrigger && body->detectCollisions && r > 0;
     if (collides) {
         Vector3 disp = v * dt;
-        Bounds area = Bounds::MinMax(Vector3::Min(center, center + disp), Vector3::Max(center, center + disp));
+        Bounds area =
+            Bounds::MinMax(Vector3::Min(center, center + disp), Vector3::Max(center, center + disp));
         area.Expand(2 * (r + kTouch) + 0.01f);
         std::vector<Collider*> others;
         gather(area, others, [&](const Collider* c) {
@@ -210,8 +212,10 @@ void PhysicsWorld::stepBody(Rigidbody* body, float dt, std::vector<Mover>& mover
                 if (slip > 1e-6f) {
                     float k = rotates ? 3.5f : 1.0f;
                     float need = slip / k;
-                    float muS = combine(shape->material, deepest->material, &PhysicMaterial::staticFriction, true);
-                    float muD = combine(shape->material, deepest->material, &PhysicMaterial::dynamicFriction, true);
+                    float muS =
+                        combine(shape->material, deepest->material, &PhysicMaterial::staticFriction, true);
+                    float muD =
+                        combine(shape->material, deepest->material, &PhysicMaterial::dynamicFriction, true);
                     float jt = need <= muS * jn ? need : muD * jn;
                     Vector3 dv = vt * (-jt / slip);
                     v += dv;
@@ -264,7 +268,8 @@ void PhysicsWorld::step(float dt) {
             Rigidbody* ba = A.body;
             Rigidbody* bb = B.body;
             float wa = 1.0f / std::max(ba->mass, 1e-7f), wb = 1.0f / std::max(bb->mass, 1e-7f);
-            note(stepCollisions_, collisionIndex_, A.collider, B.collider, B.a + n * B.r, n, bb->velocity - ba->velocity);
+            note(stepCollisions_, collisionIndex_, A.collider, B.collider, B.a + n * B.r, n,
+                 bb->velocity - ba->velocity);
             float pen = A.r + B.r - dist;
             if (pen > 0) {
                 Vector3 da = n * (pen * wa / (wa + wb)), db = n * (-pen * wb / (wa + wb));
@@ -277,7 +282,8 @@ void PhysicsWorld::step(float dt) {
             }
             float vn = Vector3::Dot(ba->velocity - bb->velocity, n);
             if (vn < 0) {
-                float e = combine(A.collider->material, B.collider->material, &PhysicMaterial::bounciness, false);
+                float e =
+                    combine(A.collider->material, B.collider->material, &PhysicMaterial::bounciness, false);
                 if (-vn < Physics::bounceThreshold) e = 0;
                 float j = -(1 + e) * vn / (wa + wb);
                 ba->velocity += n * (j * wa);
@@ -367,7 +373,8 @@ void PhysicsWorld::dispatch(std::vector<Touch>& now, std::map<Key, Touch>& befor
             col.point = t.point;
             col.normal = side == 0 ? t.normal : -t.normal;
             col.relativeVelocity = side == 0 ? t.relativeVelocity : -t.relativeVelocity;
-            col.contacts.push_back({col.point, col.normal, 0, ObjectRef<Collider>(self), ObjectRef<Collider>(other)});
+            col.contacts.push_back(
+                {col.point, col.normal, 0, ObjectRef<Collider>(self), ObjectRef<Collider>(other)});
             for (auto& ref : list) {
                 Behaviour* b = ref.get();
                 if (!b || !b->isActiveAndEnabled()) continue;

@@ -30,7 +30,7 @@ class Collider;
 class Rigidbody;
 
 class PhysicsWorld {
-public:
+  public:
     static PhysicsWorld& instance();
 
     void addCollider(Collider* c);
@@ -45,13 +45,14 @@ public:
             if (Collider* c = colliders_[i]) f(c);
     }
     // Colliders that take part, pass `keep` and whose bounds overlap `area`.
-    void gather(const Bounds& area, std::vector<Collider*>& out, const std::function<bool(const Collider*)>& keep) const;
+    void gather(const Bounds& area, std::vector<Collider*>& out,
+                const std::function<bool(const Collider*)>& keep) const;
     size_t colliderCount() const { return colliders_.size() - freeColliders_; }
 
     void step(float dt);
     void reset();  // forgets the contacts (the objects are gone already)
 
-private:
+  private:
     PhysicsWorld() = default;
     struct Touch {
         ObjectRef<Collider> self, other;  // self: the moving side
@@ -61,8 +62,8 @@ private:
     using Key = std::pair<uint64_t, uint64_t>;
     struct Mover;
     void stepBody(Rigidbody* body, float dt, std::vector<Mover>& movers);
-    void note(std::vector<Touch>& list, std::map<Key, size_t>& index, Collider* self, Collider* other, Vector3 point,
-              Vector3 normal, Vector3 relVel);
+    void note(std::vector<Touch>& list, std::map<Key, size_t>& index, Collider* self, Collider* other,
+              Vector3 point, Vector3 normal, Vector3 relVel);
     void dispatch(std::vector<Touch>& now, std::map<Key, Touch>& before, bool trigger);
     void compact();
 

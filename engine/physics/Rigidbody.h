@@ -28,13 +28,13 @@ enum RigidbodyConstraints : int {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
     float mass = 1.0f;
-    float drag = 0.0f;          // linear damping per second
-    float angularDrag = 0.05f;  // angular damping per second
+    float drag = 0.0f;                // linear damping per second
+    float angularDrag = 0.05f;        // angular damping per second
     float maxAngularVelocity = 7.0f;  // radians per second
     bool useGravity = true;
     bool isKinematic = false;
@@ -44,7 +44,9 @@ public:
     Vector3 angularVelocity;  // radians per second, about the world axes
 
     bool freezeRotation() const { return (constraints & FreezeRotation) == FreezeRotation; }
-    void setFreezeRotation(bool v) { constraints = v ? (constraints | FreezeRotation) : (constraints & ~FreezeRotation); }
+    void setFreezeRotation(bool v) {
+        constraints = v ? (constraints | FreezeRotation) : (constraints & ~FreezeRotation);
+    }
 
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddForce(float x, float y, float z, ForceMode mode = ForceMode::Force) { AddForce({x, y, z}, mode); }
@@ -52,7 +54,7 @@ public:
 
     // ---- engine side
     int registrySlot = -1;
-    Vector3 pendingAcceleration, pendingVelocityChange;      // applied and cleared at the next step
+    Vector3 pendingAcceleration, pendingVelocityChange;  // applied and cleared at the next step
     Vector3 pendingAngularAcceleration, pendingAngularChange;
     float inertiaRadius = 0.5f;  // set by the simulation from the body's contact sphere
 };

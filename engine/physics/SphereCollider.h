@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 
 class SphereCollider : public Collider {
-public:
+  public:
     Vector3 center;
     float radius = 0.5f;
 
@@ -13,7 +13,7 @@ public:
 
     bool contact(Vector3 a, Vector3 b, float r, float margin, Contact& out) const override;
 
-protected:
+  protected:
     bool raycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     Bounds shapeBounds() const override;
     Vector3 closestPointShape(Vector3 p) const override;

@@ -18,14 +18,14 @@
 namespace {
 
 class Triggers : public Behaviour {
-public:
+  public:
     std::vector<std::string> log;
     void OnTriggerEnter(Collider* other) override { log.push_back("enter " + other->gameObject()->name); }
     void OnTriggerExit(Collider* other) override { log.push_back("exit " + other->gameObject()->name); }
 };
 
 class PhysicsCharacterControllerTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float dt = 0.02f;
     void SetUp() override {
         InstallEngineModules();
@@ -123,7 +123,7 @@ TEST_F(PhysicsCharacterControllerTest, SlidesAlongAWall) {
     floor();
     box("wall", {2.5f, 1, 0}, {1, 2, 20});  // its face toward the player is x = 2
     CharacterController* cc = player({0, 0, 0});
-    walk(cc, {4, 0, 4}, 1);  // diagonal into the wall
+    walk(cc, {4, 0, 4}, 1);             // diagonal into the wall
     EXPECT_NEAR(at(cc).x, 1.5f, 1e-2);  // touching the wall with its 0.5 radius
     EXPECT_NEAR(at(cc).z, 4, 0.05);     // the along-wall part of the walk is kept
     EXPECT_TRUE(cc->collisionFlags() & CollisionFlagsSides);
@@ -154,7 +154,8 @@ void ramp(float degrees) {
     Vector3 dir{std::cos(a), std::sin(a), 0}, normal{-std::sin(a), std::cos(a), 0};
     GameObject* g = GameObject::Create("ramp");
     g->transform()->localRotation = Quaternion::AngleAxis(degrees, Vector3::forward());
-    if (g->transform()->right().y < 0) g->transform()->localRotation = Quaternion::AngleAxis(-degrees, Vector3::forward());
+    if (g->transform()->right().y < 0)
+        g->transform()->localRotation = Quaternion::AngleAxis(-degrees, Vector3::forward());
     g->transform()->localPosition = Vector3{2, 0, 0} + dir * (length / 2) - normal * (thick / 2);
     g->AddComponent<BoxCollider>()->size = {length, thick, 4};
 }

@@ -18,6 +18,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Primitives.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ std::shared_ptr<Mesh> terrainMesh(int w, int d, float cell) {
     auto m = std::make_shared<Mesh>();
     for (int z = 0; z <= d; ++z)
         for (int x = 0; x <= w; ++x)
-            m->vertices.push_back({x * cell, std::sin(x * 0.3f) * 0.5f + std::cos(z * 0.2f) * 0.7f, z * cell});
+            m->vertices.push_back(
+                {x * cell, std::sin(x * 0.3f) * 0.5f + std::cos(z * 0.2f) * 0.7f, z * cell});
     for (int z = 0; z < d; ++z)
         for (int x = 0; x < w; ++x) {
             int i = z * (w + 1) + x;
@@ -44,7 +47,7 @@ std::shared_ptr<Mesh> terrainMesh(int w, int d, float cell) {
 }
 
 class PhysicsRaycastTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InstallEngineModules();
         Engine::reset();
@@ -111,7 +114,8 @@ TEST_F(PhysicsRaycastTest, OnlyEnabledCollidersOnActiveObjectsTakePart) {
     ground("map", 10, 0);
     RaycastHit hit;
     auto nameBelow = [&]() {
-        return Physics::Raycast(Ray({0, 40, 0}, Vector3::down()), hit, 50) ? hit.gameObject()->name : std::string("-");
+        return Physics::Raycast(Ray({0, 40, 0}, Vector3::down()), hit, 50) ? hit.gameObject()->name
+                                                                           : std::string("-");
     };
     EXPECT_EQ(nameBelow(), "top");
     top->gameObject()->SetActive(false);
@@ -230,12 +234,14 @@ TEST_F(PhysicsRaycastTest, LayerMaskAndTriggers) {
     top->isTrigger = true;
     ASSERT_TRUE(Physics::Raycast(down, hit, 50));
     EXPECT_EQ(hit.gameObject()->name, "top");  // triggers are hit by default
-    ASSERT_TRUE(Physics::Raycast(down, hit, 50, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(
+        Physics::Raycast(down, hit, 50, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.gameObject()->name, "map");
     Physics::queriesHitTriggers = false;
     ASSERT_TRUE(Physics::Raycast(down, hit, 50));
     EXPECT_EQ(hit.gameObject()->name, "map");
-    ASSERT_TRUE(Physics::Raycast(down, hit, 50, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(
+        Physics::Raycast(down, hit, 50, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.gameObject()->name, "top");
 }
 
@@ -275,18 +281,18 @@ TEST_P(PhysicsShapeRaycastTest, PrimitiveShapes) {
     EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, PhysicsShapeRaycastTest,
-    ::testing::Values(ShapeCase{"box", {0, 10, 0}, {0, -1, 0}, true, 8.5f, {0, 1, 0}},
-                      ShapeCase{"box", {-5, 1, 0.5f}, {1, 0, 0}, true, 4, {-1, 0, 0}},
-                      ShapeCase{"box", {0, 1, 0}, {1, 0, 0}, false, 0, {}},  // starts inside
-                      ShapeCase{"box", {0, 10, 1.1f}, {0, -1, 0}, false, 0, {}},
-                      ShapeCase{"sphere", {0, 10, 0}, {0, -1, 0}, true, 8, {0, 1, 0}},
-                      ShapeCase{"sphere", {0, 1, -5}, {0, 0, 1}, true, 4, {0, 0, -1}},
-                      ShapeCase{"sphere", {0, 1.2f, 0}, {0, 0, 1}, false, 0, {}},
-                      ShapeCase{"capsule", {0, 10, 0}, {0, -1, 0}, true, 8, {0, 1, 0}},
-                      ShapeCase{"capsule", {5, 1, 0}, {-1, 0, 0}, true, 4.5f, {1, 0, 0}},
-                      ShapeCase{"capsule", {5, 2.3f, 0}, {-1, 0, 0}, false, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsShapeRaycastTest,
+                         ::testing::Values(ShapeCase{"box", {0, 10, 0}, {0, -1, 0}, true, 8.5f, {0, 1, 0}},
+                                           ShapeCase{"box", {-5, 1, 0.5f}, {1, 0, 0}, true, 4, {-1, 0, 0}},
+                                           ShapeCase{
+                                               "box", {0, 1, 0}, {1, 0, 0}, false, 0, {}},  // starts inside
+                                           ShapeCase{"box", {0, 10, 1.1f}, {0, -1, 0}, false, 0, {}},
+                                           ShapeCase{"sphere", {0, 10, 0}, {0, -1, 0}, true, 8, {0, 1, 0}},
+                                           ShapeCase{"sphere", {0, 1, -5}, {0, 0, 1}, true, 4, {0, 0, -1}},
+                                           ShapeCase{"sphere", {0, 1.2f, 0}, {0, 0, 1}, false, 0, {}},
+                                           ShapeCase{"capsule", {0, 10, 0}, {0, -1, 0}, true, 8, {0, 1, 0}},
+                                           ShapeCase{"capsule", {5, 1, 0}, {-1, 0, 0}, true, 4.5f, {1, 0, 0}},
+                                           ShapeCase{"capsule", {5, 2.3f, 0}, {-1, 0, 0}, false, 0, {}}));
 
 TEST_F(PhysicsRaycastTest, MeshContentChangesAreReadAgain) {
     MeshCollider* mc = ground("map", 10);
@@ -309,12 +315,39 @@ TEST_F(PhysicsRaycastTest, MeshContentChangesAreReadAgain) {
     EXPECT_EQ(other->tree(), mc->tree());
 }
 
+TEST_F(PhysicsRaycastTest, PrimitivesGetCollidersAndMeshCollidersTakeTheFilterMesh) {
+    GameObject* quad = Primitives::CreatePrimitive(PrimitiveType::Quad);
+    quad->transform()->localScale = {10, 10, 1};
+    quad->transform()->Rotate(Vector3{90, 0, 0}, Space::World);
+    auto* mc = quad->GetComponent<MeshCollider>();
+    ASSERT_NE(mc, nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({1, 40, 1}, Vector3::down()), hit, 50));
+    EXPECT_EQ(hit.collider.get(), mc);
+    EXPECT_EQ(mc->sharedMesh, quad->GetComponent<MeshFilter>()->sharedMesh);
+    // An edit through the mesh's own calls (new version, same counts) is seen at the next query.
+    std::vector<Vector3> lifted = mc->sharedMesh->vertices;
+    for (auto& v : lifted) v.z = -0.2f;
+    ASSERT_TRUE(mc->sharedMesh->SetVertices(lifted));
+    ASSERT_TRUE(Physics::Raycast(Ray({1, 40, 1}, Vector3::down()), hit, 50));
+    EXPECT_NEAR(hit.point.y, 0.2f, 1e-4);
+
+    GameObject* sphere = Primitives::CreatePrimitive(PrimitiveType::Sphere);
+    sphere->transform()->localPosition = {20, 0, 0};
+    ASSERT_TRUE(Physics::Raycast(Ray({20, 40, 0}, Vector3::down()), hit, 50));
+    EXPECT_NE(dynamic_cast<SphereCollider*>(hit.collider.get()), nullptr);
+    EXPECT_NEAR(hit.distance, 39.5f, 1e-4);
+    EXPECT_NE(Primitives::CreatePrimitive(PrimitiveType::Cube)->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_NE(Primitives::CreatePrimitive(PrimitiveType::Capsule)->GetComponent<CapsuleCollider>(), nullptr);
+}
+
 TEST_F(PhysicsRaycastTest, BadMeshDataIsSkippedWithAWarning) {
     GameObject* g = GameObject::Create("broken");
     auto* mc = g->AddComponent<MeshCollider>();
     auto m = std::make_shared<Mesh>();
     m->vertices = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {NAN, 0, 0}};
-    m->triangles = {0, 1, 2, 0, 1, 7, 0, 3, 1, 2};  // one good triangle, one out of range, one NaN, a stray index
+    m->triangles = {0, 1, 2, 0, 1,
+                    7, 0, 3, 1, 2};  // one good triangle, one out of range, one NaN, a stray index
     mc->sharedMesh = m;
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Ray({0.2f, 5, 0.2f}, Vector3::down()), hit, 10));

@@ -22,7 +22,7 @@ namespace {
 
 // Records the callbacks it hears, with the other object's name.
 class Hits : public Behaviour {
-public:
+  public:
     std::vector<std::string> log;
     Collision last;
     void OnCollisionEnter(const Collision& c) override {
@@ -32,11 +32,13 @@ public:
     void OnCollisionExit(const Collision& c) override { log.push_back("exit " + c.gameObject->name); }
     void OnTriggerEnter(Collider* other) override { log.push_back("trigger " + other->gameObject()->name); }
     void OnTriggerExit(Collider* other) override { log.push_back("untrigger " + other->gameObject()->name); }
-    int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+    int count(const std::string& entry) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
 };
 
 class PhysicsRigidbodyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InstallEngineModules();
         Engine::reset();
@@ -133,12 +135,13 @@ TEST_P(PhysicsForceModeTest, VelocityAfterOneStep) {
     EXPECT_NEAR(rb->velocity.z, c.velocityAfterOneStep.z, 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PhysicsForceModeTest,
-                         ::testing::Values(ForceCase{ForceMode::Force, 2, {0, 0, 230}, {0, 0, 230 * 0.02f / 2}},
-                                           ForceCase{ForceMode::Acceleration, 2, {0, 0, 230}, {0, 0, 230 * 0.02f}},
-                                           ForceCase{ForceMode::Impulse, 2, {0, 0, 230}, {0, 0, 115}},
-                                           ForceCase{ForceMode::VelocityChange, 2, {1, 2, 3}, {1, 2, 3}},
-                                           ForceCase{ForceMode::Force, 0.5f, {10, 0, 0}, {0.4f, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PhysicsForceModeTest,
+    ::testing::Values(ForceCase{ForceMode::Force, 2, {0, 0, 230}, {0, 0, 230 * 0.02f / 2}},
+                      ForceCase{ForceMode::Acceleration, 2, {0, 0, 230}, {0, 0, 230 * 0.02f}},
+                      ForceCase{ForceMode::Impulse, 2, {0, 0, 230}, {0, 0, 115}},
+                      ForceCase{ForceMode::VelocityChange, 2, {1, 2, 3}, {1, 2, 3}},
+                      ForceCase{ForceMode::Force, 0.5f, {10, 0, 0}, {0.4f, 0, 0}}));
 
 TEST_F(PhysicsRigidbodyTest, KinematicAndInactiveBodiesStayPut) {
     Rigidbody* kin = ball({0, 5, 0}, 0.25f, "kin");
@@ -182,7 +185,7 @@ TEST_F(PhysicsRigidbodyTest, CollisionEnterOncePerNewContactOnBothObjects) {
     EXPECT_EQ(floorHits->log, (std::vector<std::string>{"enter Ball"}));
     EXPECT_TRUE(ballHits->last.gameObject->CompareTag("Floor"));
     EXPECT_EQ(ballHits->last.collider.get(), floor);
-    EXPECT_NEAR(ballHits->last.normal.y, 1, 1e-4);       // from the floor toward the ball
+    EXPECT_NEAR(ballHits->last.normal.y, 1, 1e-4);  // from the floor toward the ball
     EXPECT_NEAR(ballHits->last.point.y, 0, 1e-3);
     EXPECT_GT(ballHits->last.relativeVelocity.y, 3.5f);  // the floor rushing up at the falling ball
     EXPECT_NEAR(floorHits->last.normal.y, -1, 1e-4);
