@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/platform/Settings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +34,7 @@ const char* UsageText() {
            "  --at SECONDS          the game time of the preceding --screenshot\n"
            "  --size WxH            screen size in pixels (default 960x640)\n"
            "  --seed N              seed of the random source\n"
-           "  --set KEY=VALUE       a deployment setting (see --print-settings)\n"
+           "  --set KEY=VALUE       a deployment setting (see --print-settings); also --KEY-NAME=VALUE\n"
            "  --print-settings      print the effective settings and exit\n"
            "  --search-place TEXT   look a place up with the autocomplete service and print the results\n"
            "  --help                this text\n";
@@ -108,6 +110,8 @@ Options ParseOptions(int argc, char** argv) {
             }
         } else if (a == "--search-place") {
             if ((v = need(i))) o.searchPlace = v;
+        } else if (Settings::IsSettingOption(a)) {
+            // a deployment setting (--tile-api-key=...), read by Settings::LoadFromArgs
         } else {
             o.error = "unknown option " + a;
         }

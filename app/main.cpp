@@ -14,6 +14,10 @@
 #include "engine/gui/Screen.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/WorkerPool.h"
+#include "scenes/SceneRegistry.h"
 
 namespace {
 
@@ -36,6 +40,8 @@ void registerDemoScene() {
 }
 
 int runHeadless(const Options& o) {
+    // Worker jobs run inline at their defined point, so a headless run is the same every time.
+    WorkerPool::setInline(true);
     double seconds = o.seconds >= 0 ? o.seconds : (o.frames >= 0 ? -1 : 10.0);
     long frames = 0;
     for (;;) {
@@ -61,6 +67,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fenwisp: %s\n%s", o.error.c_str(), UsageText());
         return 2;
     }
+    if (!Settings::LoadFromArgs(argc, argv)) {
+        std::fprintf(stderr, "fenwisp: %s\n", Settings::Error().c_str());
+        return 2;
+    }
+    if (o.printSettings) {
+        std::fputs(Settings::Describe().c_str(), stdout);
+        return 0;
+    }
+    Http::settings().connectTimeoutSeconds = Settings::GetDouble("http.connectTimeout");
+    Http::settings().timeoutSeconds = Settings::GetDouble("http.totalTimeout");
     if (!o.traceFile.empty() && !Trace::OpenFile(o.traceFile)) {
         std::fprintf(stderr, "fenwisp: cannot write the trace file %s\n", o.traceFile.c_str());
         return 1;
@@ -77,7 +93,8 @@ int main(int argc, char** argv) {
         InputInjector::play(std::move(script));
     }
     registerDemoScene();
-    std::string scene = o.scene.empty() ? "Demo" : o.scene;
+    RegisterGameScenes();
+    std::string scene = o.scene.empty() ? "SceneMap" : o.scene;
     if (!Engine::instance().loadSceneNow(scene)) {
         std::fprintf(stderr, "fenwisp: no scene named \"%s\"\n", scene.c_str());
         return 1;
