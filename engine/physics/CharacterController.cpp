@@ -145,8 +145,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     area.Encapsulate(Bounds::MinMax(Vector3::Min(p0, p1) + motion, Vector3::Max(p0, p1) + motion));
     area.Expand(2 * (R + lift + kTouch) + 0.1f);
     std::vector<Collider*> others;
-    PhysicsWorld::instance().gather(area, others, [&](const Collider* c) {
-        return c != this && !c->isTrigger && c->gameObject() != gameObject();
+    PhysicsWorld::instance().gather(area, PhysicsWorld::Kinds::Solids, others, [&](const Collider* c) {
+        return c != this && c->gameObject() != gameObject();
     });
 
     int flags = 0;

@@ -95,10 +95,13 @@ void PhysicsWorld::compact() {
     }
 }
 
-void PhysicsWorld::gather(const Bounds& area, std::vector<Collider*>& out,
+void PhysicsWorld::gather(const Bounds& area, Kinds kinds, std::vector<Collider*>& out,
                           const std::function<bool(const Collider*)>& keep) const {
-    for (Collider* c : colliders_)
-        if (c && c->participates() && keep(c) && c->bounds().Intersects(area)) out.push_back(c);
+    for (Collider* c : colliders_) {
+        if (!c || (kinds == Kinds::Triggers && !c->isTrigger) || (kinds == Kinds::Solids && c->isTrigger))
+            continue;
+        if (c->participates() && c->bounds().Intersects(area) && keep(c)) out.push_back(c);
+    }
 }
 
 void PhysicsWorld::reset() {
@@ -153,7 +156,7 @@ void PhysicsWorld::stepBody(Rigidbody* body, float dt, std::vector<Mover>& mover
     }
 
     const Vector3 startPos = t->position();
-    const Vector3 offset = center - startPos;
+    const Vector3 startCenter = center;
     Vector3 v = body->velocity + body->pendingAcceleration * dt + body->pendingVelocityChange;
     Vector3 w = body->angularVelocity + body->pendingAngularAcceleration * dt + body->pendingAngularChange;
     body->pendingAcceleration = body->pendingVelocityChange = Vector3{};
@@ -174,8 +177,7 @@ void PhysicsWorld::stepBody(Rigidbody* body, float dt, std::vector<Mover>& mover
             Bounds::MinMax(Vector3::Min(center, center + disp), Vector3::Max(center, center + disp));
         area.Expand(2 * (r + kTouch) + 0.01f);
         std::vector<Collider*> others;
-        gather(area, others, [&](const Collider* c) {
-            if (c->isTrigger) return false;
+        gather(area, Kinds::Solids, others, [&](const Collider* c) {
             Rigidbody* rb = c->attachedRigidbody();
             return rb != body && (!rb || rb->isKinematic);  // dynamic bodies meet each other below
         });
@@ -229,7 +231,8 @@ void PhysicsWorld::stepBody(Rigidbody* body, float dt, std::vector<Mover>& mover
         center += v * dt;
     }
 
-    Vector3 pos = center - offset;
+    // Moved by the centre's displacement, so a body at rest keeps its exact place.
+    Vector3 pos = startPos + (center - startCenter);
     if (cons & FreezePositionX) pos.x = startPos.x;
     if (cons & FreezePositionY) pos.y = startPos.y;
     if (cons & FreezePositionZ) pos.z = startPos.z;
@@ -238,7 +241,7 @@ void PhysicsWorld::stepBody(Rigidbody* body, float dt, std::vector<Mover>& mover
     if (wl > 1e-9f) t->setRotation(Quaternion::AngleAxis(wl * dt * Mathf::Rad2Deg, w / wl) * t->rotation());
     body->velocity = v;
     body->angularVelocity = w;
-    if (shape) movers.push_back({ObjectRef<Collider>(shape), pos + offset, pos + offset, r, body, collides});
+    if (shape) movers.push_back({ObjectRef<Collider>(shape), center, center, r, body, collides});
 }
 
 void PhysicsWorld::step(float dt) {
@@ -310,8 +313,8 @@ void PhysicsWorld::step(float dt) {
         Bounds area = Bounds::MinMax(Vector3::Min(m.a, m.b), Vector3::Max(m.a, m.b));
         area.Expand(2 * m.r);
         std::vector<Collider*> others;
-        gather(area, others, [&](const Collider* c) {
-            if (c == self || !(c->isTrigger || self->isTrigger)) return false;
+        gather(area, self->isTrigger ? Kinds::All : Kinds::Triggers, others, [&](const Collider* c) {
+            if (c == self) return false;
             if (selfBody && c->attachedRigidbody() == selfBody) return false;
             return !self->isController() || c->gameObject() != self->gameObject();
         });

@@ -44,8 +44,9 @@ class PhysicsWorld {
         for (size_t i = 0; i < colliders_.size(); ++i)
             if (Collider* c = colliders_[i]) f(c);
     }
-    // Colliders that take part, pass `keep` and whose bounds overlap `area`.
-    void gather(const Bounds& area, std::vector<Collider*>& out,
+    enum class Kinds { All, Triggers, Solids };
+    // Colliders of those kinds that take part, whose bounds overlap `area` and that pass `keep`.
+    void gather(const Bounds& area, Kinds kinds, std::vector<Collider*>& out,
                 const std::function<bool(const Collider*)>& keep) const;
     size_t colliderCount() const { return colliders_.size() - freeColliders_; }
 

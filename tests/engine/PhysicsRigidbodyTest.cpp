@@ -173,6 +173,15 @@ TEST_F(PhysicsRigidbodyTest, DisabledColliderFallsThroughUntilSwitchedOn) {
     col->enabled = false;
     run(0.5f);
     EXPECT_LT(rb->transform()->position().y, -0.5f);
+    // A body at rest in the air keeps the exact place a script gives it.
+    col->enabled = true;
+    rb->useGravity = false;
+    rb->velocity = Vector3::zero();
+    rb->transform()->setPosition({0.1f, 3.3f, -7.7f});
+    run(1);
+    EXPECT_EQ(rb->transform()->position().x, 0.1f);
+    EXPECT_EQ(rb->transform()->position().y, 3.3f);
+    EXPECT_EQ(rb->transform()->position().z, -7.7f);
 }
 
 TEST_F(PhysicsRigidbodyTest, CollisionEnterOncePerNewContactOnBothObjects) {
