@@ -29,6 +29,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/RenderSettings.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/StandInScene.h"
 #include "scenes/StartScene.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
@@ -196,6 +197,10 @@ TEST_F(StartupTest, FontSizesDropTheirFraction) {
     EXPECT_EQ(su->skin->customStyles[3].fontSize, 31);
     EXPECT_EQ(su->skin->customStyles[5].fontSize, 17);
     EXPECT_EQ(su->skin->button.fontSize, 10);
+    // The numbered styles the screens resize.
+    ASSERT_GE(su->skin->customStyles.size(), 67);
+    EXPECT_EQ(su->skin->customStyles[3].name, "defaultTextWhite");
+    EXPECT_EQ(su->skin->customStyles[5].name, "defaultTextWhiteSmall");
     const GUIDrawItem* page = GUI::drawList().find(kGreeting);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->fontSize, 17);
@@ -239,6 +244,7 @@ TEST_F(StartupTest, OnlineRunGoesThroughEveryPageWithItsGates) {
     EXPECT_NE(GameObject::Find("probe SceneMap"), nullptr);
     EXPECT_EQ(FindObjectOfType<Startup>(), nullptr);
     EXPECT_EQ(net->requests().size(), 1u);
+    EXPECT_FALSE(Debug::CapturedContains("has no style"));  // the skin has every style the pages use
 }
 
 TEST_F(StartupTest, PressesInsideTheGateDoNothing) {
@@ -419,6 +425,31 @@ TEST_F(StartupTest, CreditButtonOpensTheSiteAndTakesThePress) {
     tap(kAnywhere);
     EXPECT_EQ(su->page, 3);
     EXPECT_EQ(Application::OpenedURLs().size(), 1u);
+}
+
+// Until the first-choice and tutorial scenes exist, both hand a new player a default herd and open the map.
+TEST_F(StartupTest, StandInScenesLeadToTheMap) {
+    for (const char* name : {"SceneSpirit", "SceneTutorial"})
+        SceneManager::RegisterScene(name, [n = std::string(name)] { BuildStandInScene(n); });
+    Random::ScriptNext({17});
+    Engine::instance().loadSceneNow("SceneSpirit");
+    tick();
+    tick();
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "SceneMap");
+    EXPECT_EQ(staticV::herdsString, "8|1|0|0||3|0|5|1|17|0|0|1");  // a chicken: base health 10
+    staticV::herdsString = "";
+    auto* go = GameObject::Create("loader");
+    auto* sl = go->AddComponent<SaveLoad>();
+    sl->censor = go->AddComponent<Censor>();
+    sl->loadGame();
+    EXPECT_EQ(staticV::herdsString, "8|1|0|0||3|0|5|1|17|0|0|1");  // stored at once
+
+    staticV::herdsString = kHerd;
+    Engine::instance().loadSceneNow("SceneTutorial");
+    tick();
+    tick();
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "SceneMap");
+    EXPECT_EQ(staticV::herdsString, kHerd);
 }
 
 }  // namespace
