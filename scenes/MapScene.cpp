@@ -1,37 +1,62 @@
 #include "scenes/MapScene.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
+#include "map/factories/LanduseFactory.h"
+#include "map/factories/RoadFactory.h"
+#include "map/factories/WaterFactory.h"
 #include "map/location/BrainC.h"
 #include "map/location/CopyData.h"
 #include "map/location/CopyMapData.h"
 #include "map/models/MapImagePlugin.h"
 #include "map/models/TileManagerKel.h"
+#include "scenes/MapLayerStyles.h"
 #include "scenes/MapSceneLayerStub.h"
+#include "scenes/MapSceneTileReport.h"
 
 using Kartovel::Models::TileManagerKel;
+using Kartovel::Models::Factories::LanduseFactory;
+using Kartovel::Models::Factories::RoadFactory;
+using Kartovel::Models::Factories::WaterFactory;
 using Kartovel::Models::Plugins::MapImagePlugin;
 
-void BuildSceneMap() {
-    // The seeders start before the tile manager, so a first run finds the packaged block in the cache.
+namespace {
+
+// The seeders start before the tile manager, so a first run finds the packaged block in the cache.
+void buildSeeders() {
     GameObject* seed = GameObject::Create("CopyData");
     seed->AddComponent<CopyData>();
     seed->AddComponent<CopyMapData>();
+}
 
+GameObject* buildPlayer() {
     GameObject* player = GameObject::Create("Player");
     player->tag = "Player";
+    return player;
+}
 
-    // Not under the player: a recentre moves both.
+// Not under the player: a recentre moves both.
+void buildCamera() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>();
     cam->transform()->localPosition = Vector3(0, 60, -45);
     cam->transform()->LookAt(Vector3(0, 0, 0));
+}
 
+// The controller is wired in by its own part of the scene (bridge->brain); until then the bridge
+// sends nothing.
+BrainC* buildLocationBridge() {
     GameObject* bridgeObject = GameObject::Create("BrainC");
     BrainC* bridge = bridgeObject->AddComponent<BrainC>();
+    if (GameObject* brain = GameObject::Find("Brain")) bridge->brain = brain;
+    return bridge;
+}
 
+TileManagerKel* buildMapRoot(GameObject* player, BrainC* bridge) {
     GameObject* root = GameObject::Create("Map");
     TileManagerKel* tiles = root->AddComponent<TileManagerKel>();
     tiles->Latitude = Settings::GetFloat("start.latitude");
@@ -42,10 +67,64 @@ void BuildSceneMap() {
     tiles->_player = player;
     tiles->brainC = bridge;
     bridge->TileManagerKel = tiles;
+    return tiles;
+}
 
-    root->AddComponent<MapImagePlugin>();
-    for (const char* layer : {"buildings", "roads", "landuse", "water"}) {
-        GameObject* factory = GameObject::Create(std::string(layer) + " factory", root->transform());
-        factory->AddComponent<MapSceneLayerStub>()->layer = layer;
-    }
+GameObject* factoryObject(GameObject* mapRoot, const std::string& layer) {
+    return GameObject::Create(layer + " factory", mapRoot->transform());
+}
+
+// Until the building factory exists its slot keeps the layer's name in the cache files.
+void addBuildings(GameObject* mapRoot) {
+    factoryObject(mapRoot, "buildings")->AddComponent<MapSceneLayerStub>()->layer = "buildings";
+}
+
+// Merged, with colliders: taps and spawns find roads by hits whose name contains "Road".
+void addRoads(GameObject* mapRoot) {
+    auto* roads = factoryObject(mapRoot, "roads")->AddComponent<RoadFactory>();
+    roads->FactorySettings = MapLayerStyles::Roads();
+    roads->MergeMeshes = true;
+    roads->AddMeshCollider = true;
+    roads->JustDrawEverythingFam = false;
+    roads->Order = 1.0f;
+}
+
+// Per feature, with colliders: only this mode names green zones ("landuse greenZone ...").
+void addLanduse(GameObject* mapRoot) {
+    auto* landuse = factoryObject(mapRoot, "landuse")->AddComponent<LanduseFactory>();
+    landuse->FactorySettings = MapLayerStyles::Landuse();
+    landuse->MergeMeshes = false;
+    landuse->AddMeshCollider = true;
+    landuse->JustDrawEverythingFam = false;
+}
+
+// Merged, with colliders: water walkers may step onto "Water Waters". Just above the green zones and
+// below the roads, so bridges stay on top.
+void addWater(GameObject* mapRoot) {
+    auto* water = factoryObject(mapRoot, "water")->AddComponent<WaterFactory>();
+    water->FactorySettings = MapLayerStyles::Water();
+    water->MergeMeshes = true;
+    water->AddMeshCollider = true;
+    water->Order = 0.5f;
+}
+
+}  // namespace
+
+void AddMapPlugins(GameObject* mapRoot, bool reportTiles) {
+    mapRoot->AddComponent<MapImagePlugin>();
+    addBuildings(mapRoot);
+    addRoads(mapRoot);
+    addLanduse(mapRoot);
+    addWater(mapRoot);
+    if (reportTiles)
+        GameObject::Create("tile report", mapRoot->transform())->AddComponent<MapSceneTileReport>();
+}
+
+void BuildSceneMap() {
+    buildSeeders();
+    GameObject* player = buildPlayer();
+    buildCamera();
+    BrainC* bridge = buildLocationBridge();
+    TileManagerKel* tiles = buildMapRoot(player, bridge);
+    AddMapPlugins(tiles->gameObject());
 }

@@ -1,10 +1,144 @@
 #include "map/location/BrainC.h"
 
+#include <climits>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/LocationService.h"
+#include "engine/platform/Permission.h"
+#include "engine/platform/SystemInfo.h"
+#include "map/models/TileManagerKel.h"
+
 const MessageTable* BrainC::messageTable() const {
-    static const MessageTable table{{"resetTileAmount", &BrainC::resetTileAmount}};
+    static const MessageTable table{
+        {"gpsLocation", &BrainC::gpsLocation},
+        {"resetTileAmount", &BrainC::resetTileAmount},
+        {"setBloom", &BrainC::setBloom},
+        {"setSSAO", &BrainC::setSSAO},
+        {"setDOF", &BrainC::setDOF},
+        {"Repeating1", &BrainC::Repeating1},
+        {"gpsLocationUpdate", &BrainC::gpsLocationUpdate},
+        {"NewLocation", &BrainC::NewLocation},
+    };
     return &table;
+}
+
+void BrainC::Start() {
+    if (brain) InvokeRepeating("Repeating1", 1, 1);
+    sdkLevel = GetSDKLevel();
+}
+
+void BrainC::Repeating1() {
+    GameObject* receiver = brain.get();
+    if (!receiver) return;
+    receiver->SendMessage("BrainCbytes", totalBytes);
+    receiver->SendMessage("TotalTiles", totalTiles);
+}
+
+void BrainC::gpsLocation(int status) {
+    StartCoroutine(locationRoutine(status));
 }
 
 void BrainC::resetTileAmount(int /*value*/) {
     totalTiles = 0;
+}
+
+void BrainC::setBloom(int value) {
+    if (Bloom* b = bloom.get()) b->enabled = value == 1;
+}
+
+void BrainC::setSSAO(int value) {
+    if (AmbientOcclusion* a = ssao.get()) a->enabled = value == 1;
+}
+
+void BrainC::setDOF(int value) {
+    if (DepthOfField* d = dof.get()) d->enabled = value == 1;
+}
+
+int BrainC::GetSDKLevel() const {
+    return SystemInfo::androidSdkLevel();
+}
+
+bool BrainC::GetPermission(int status) {
+    if (Permission::HasUserAuthorizedPermission(FINELOCATION_PERMISSION)) return true;
+    PermissionCallbacks callbacks;
+    // The run asked for goes ahead once granted; a stop must never turn into following.
+    callbacks.PermissionGranted = [self = ObjectRef<BrainC>(this), status](const std::string&) {
+        if (BrainC* bridge = self.get()) bridge->StartCoroutine(bridge->locationRoutine(status));
+    };
+    Permission::RequestUserPermission(FINELOCATION_PERMISSION, callbacks);
+    return false;
+}
+
+Routine BrainC::locationRoutine(int status) {
+    if (sdkLevel > 30) co_return;
+    if (!GetPermission(status)) co_return;
+    CancelInvoke("gpsLocationUpdate");
+    if (!LocationService::isEnabledByUser()) {
+        reportFailure(LocationFailure::DisabledByUser);
+        co_return;
+    }
+    if (status == 0) {
+        LocationService::Stop();
+        co_return;
+    }
+    if (status < 0) co_return;
+
+    LocationService::Start();
+    int waits = kStartWaits;
+    while (LocationService::status() == LocationServiceStatus::Initializing) {
+        if (waits < 1) {
+            reportFailure(LocationFailure::TimedOut);
+            co_return;
+        }
+        co_await WaitForSeconds(1);
+        --waits;
+    }
+
+    switch (LocationService::status()) {
+        case LocationServiceStatus::Failed:
+            reportFailure(LocationFailure::Failed);
+            co_return;
+        case LocationServiceStatus::Running:
+            break;
+        default:
+            reportFailure(LocationFailure::TimedOut);
+            co_return;
+    }
+    if (status == 2) {
+        if (Kartovel::Models::TileManagerKel* tiles = TileManagerKel.get()) {
+            const LocationInfo fix = LocationService::lastData();
+            tiles->Latitude = fix.latitude;
+            tiles->Longitude = fix.longitude;
+            tiles->newLocation();
+        }
+        co_return;
+    }
+    InvokeRepeating("gpsLocationUpdate", 0, static_cast<float>(status));
+}
+
+void BrainC::gpsLocationUpdate() {
+    Kartovel::Models::TileManagerKel* tiles = TileManagerKel.get();
+    if (!tiles) return;
+    const LocationInfo fix = LocationService::lastData();
+    tiles->Latitude = fix.latitude;
+    tiles->Longitude = fix.longitude;
+    tiles->playerLocation();
+}
+
+void BrainC::NewLocation(int /*value*/) {
+    if (Kartovel::Models::TileManagerKel* tiles = TileManagerKel.get()) tiles->newLocation();
+}
+
+void BrainC::reportFailure(LocationFailure reason) {
+    Debug::Log(std::string("location: no fix (") + LocationService::StatusName(LocationService::status()) +
+               "), reason " + std::to_string(static_cast<int>(reason)));
+    if (GameObject* receiver = brain.get())
+        receiver->SendMessage("locationFailed", static_cast<int>(reason),
+                              SendMessageOptions::DontRequireReceiver);
+}
+
+void BrainC::AddDownloadedBytes(size_t bytes) {
+    const long long sum = static_cast<long long>(totalBytes) + static_cast<long long>(bytes);
+    totalBytes = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
 }

@@ -169,6 +169,7 @@ void TileManagerKel::LoadTile(Vector2d tileTms, Tile* tile) {
     Trace::Event("tile", "download " + tileLabel(tileTms));
     Http::Get(TileUrl(tileTms), [self = ObjectRef<TileManagerKel>(this), ref = ObjectRef<Tile>(tile), file,
                                  tileTms](const HttpResponse& reply) {
+        BrainC::AddDownloadedBytes(reply.text.size());
         if (!reply.ok()) {
             // No retry: the tile stays empty until it is unloaded.
             Debug::LogError("tile " + tileLabel(tileTms) + ": download failed: " +
