@@ -1,0 +1,286 @@
+// The per-frame step: the ground check under the walk target, taps, camera drags, pinch zoom, the herd
+// screen's swipes and keys, and the avatar's walk toward the walk target.
+#include <cmath>
+
+#include "controllers/Brain.h"
+#include "creatures/AnimalStats.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Animation.h"
+#include "engine/render/RenderSettings.h"
+#include "services/staticV.h"
+
+namespace {
+
+// Critically damped spring toward `target` that never overshoots it.
+Vector3 smoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float dt) {
+    if (dt <= 0) return current;
+    smoothTime = Mathf::Max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const Vector3 change = current - target;
+    const Vector3 temp = (velocity + change * omega) * dt;
+    velocity = (velocity - temp * omega) * decay;
+    Vector3 out = target + (change + temp) * decay;
+    if (Vector3::Dot(target - current, out - target) > 0) {
+        out = target;
+        velocity = Vector3();
+    }
+    return out;
+}
+
+void turnAboutVertical(GameObject* pivot, float degrees) {
+    if (pivot && degrees != 0) pivot->transform()->Rotate(Vector3::up(), degrees, Space::World);
+}
+
+}  // namespace
+
+void Brain::Update() {
+    syncStatus();
+    if (maxTilesPending && guiStatus != 3 && guiStatus != 4 && guiStatus != 5) TotalTiles(staticV::totalTiles);
+    groundCheck();
+    if (guiStatus == 4) {
+        herdInput();
+        return;
+    }
+    if (guiStatus != 2 || messageStatus != 0) return;
+    mapStep();
+}
+
+void Brain::groundCheck() {
+    if (!playerModel) return;
+    if (!(guiStatus == 2 || (guiStatus == 0 && !mapDetected))) return;
+    GameObject* guider = playerGuider.get();
+    if (!guider) return;
+    const Vector3 g = guider->transform()->position();
+    if (Physics::Raycast(Vector3(g.x + 5, 40, g.z + 5), -transform()->up(), 50.0f)) {
+        if (!mapDetected && guiStatus == 0) setGuiStatus(2);
+        mapDetected = true;
+        return;
+    }
+    mapDetected = false;
+    setGuiStatus(0);
+    if (staticV::playOffline) {
+        guider->transform()->setPosition(Vector3(0, 0, 0));
+        if (GameObject* player = playerObject.get()) player->transform()->setPosition(Vector3(0, 0.5f, 0));
+        setMessageStatus(11);
+    }
+}
+
+void Brain::mapStep() {
+    if (staticV::season > 1 && RenderSettings::skybox)
+        RenderSettings::skybox->SetFloat("_Rotation", Time::time * -0.4f);
+
+    Transform* cam = mainCamera ? mainCamera->transform() : nullptr;
+    Transform* holder = cameraHolder ? cameraHolder->transform() : nullptr;
+    ZoomT += Time::deltaTime / 5;
+    if (ZoomT > 1) ZoomT = 0;
+    if (cam && holder) {
+        const Vector3 look = holder->position() + Vector3(0, 1.25f, 0) - cam->position();
+        cam->setRotation(Quaternion::Slerp(cam->rotation(), Quaternion::LookRotation(look), ZoomT));
+    }
+    float h = cam ? cam->localPosition.y : 0;
+
+    horizontalSpeedTemp = 0;
+    if (Input::touchCount == 1) {
+        touch0 = Input::GetTouch(0);
+        // The top band belongs to the HUD buttons.
+        if (touch0.position.y < 290 * heightScale) {
+            const Vector3 pos(touch0.position.x, touch0.position.y, 0);
+            if (touch0.phase == TouchPhase::Began) {
+                firstTouch = pos;
+                lastTouch = pos;
+            } else if (touch0.phase == TouchPhase::Ended) {
+                lastTouch = pos;
+                if (touchWaited && Mathf::Abs(lastTouch.x - firstTouch.x) <= touchDistanceMin &&
+                    Mathf::Abs(lastTouch.y - firstTouch.y) <= touchDistanceMin) {
+                    objectTouched();
+                    touchWait(0.2f);
+                }
+            } else if (touch0.phase == TouchPhase::Moved) {
+                lastTouch = pos;
+                if (Mathf::Abs(lastTouch.x - firstTouch.x) > touchDistanceMin ||
+                    Mathf::Abs(lastTouch.y - firstTouch.y) > touchDistanceMin) {
+                    horizontalSpeedTemp = horizontalSpeed * touch0.deltaPosition.x;
+                    turnAboutVertical(cameraHolder.get(), horizontalSpeedTemp);
+                }
+            }
+        }
+    } else if (Input::touchCount == 2) {
+        touch0 = Input::GetTouch(0);
+        touch1 = Input::GetTouch(1);
+        const float before = Vector2::Distance(touch0.position - touch0.deltaPosition,
+                                               touch1.position - touch1.deltaPosition);
+        const float now = Vector2::Distance(touch0.position, touch1.position);
+        if (touch0.phase == TouchPhase::Moved && touch1.phase == TouchPhase::Moved)
+            h = Mathf::Clamp(h + (before - now) * ZoomSpeed, static_cast<float>(ZoomMin), static_cast<float>(ZoomMax));
+    }
+    if (cam) cam->localPosition.y = h;
+
+    GameObject* guider = playerGuider.get();
+    GameObject* player = playerObject.get();
+    if (guider) movePlayer(guider->transform()->position());
+    if (player) {
+        Transform* t = player->transform();
+        if (t->position().y < -1) {
+            Vector3 p = t->position();
+            p.y = 2;
+            t->setPosition(p);
+        }
+        // After a GPS jump the avatar is put beside the walk target instead of walking there.
+        if (guider && Vector3::Distance(t->position(), guider->transform()->position()) > 66)
+            t->setPosition(guider->transform()->position() + Vector3(1, 1, 1));
+    }
+}
+
+void Brain::herdInput() {
+    if (RenderSettings::skybox) RenderSettings::skybox->SetFloat("_Rotation", Time::time * -0.4f);
+
+    if (inputFieldActive == 0 && messageStatus == 0) {
+        if (Input::touchCount == 1) {
+            touch0 = Input::GetTouch(0);
+            turnAboutVertical(cameraHolder.get(), horizontalSpeed * touch0.deltaPosition.x);
+            const Vector3 pos(touch0.position.x, touch0.position.y, 0);
+            if (touch0.phase == TouchPhase::Began) {
+                firstTouch = pos;
+                lastTouch = pos;
+            } else if (touch0.phase == TouchPhase::Moved) {
+                lastTouch = pos;
+                const float dx = lastTouch.x - firstTouch.x, dy = lastTouch.y - firstTouch.y;
+                if ((Mathf::Abs(dx) > touchDistanceMin || Mathf::Abs(dy) > touchDistanceMin) && touchWaited) {
+                    // firstTouch stays: a finger that keeps moving swipes again when the lock ends.
+                    playSound(0);
+                    touchWait(0.35f);
+                    if (Mathf::Abs(dx) > Mathf::Abs(dy))
+                        herdSwipe(dx < 0 ? 1 : 0);
+                    else
+                        herdSwipe(dy < 0 ? 3 : 2);
+                }
+            }
+        } else if (touchWaited) {
+            static const KeyCode keys[4] = {KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::UpArrow,
+                                            KeyCode::DownArrow};
+            for (int d = 0; d < 4; ++d)
+                if (Input::GetKey(keys[d])) {
+                    playSound(0);
+                    touchWait(0.2f);
+                    herdSwipe(d);
+                    break;
+                }
+        }
+    }
+
+    GameObject* herdCam = herdObjects.size() > 1 ? herdObjects[1].get() : nullptr;
+    const int sel = herdNoSelected - 1;
+    GameObject* model = sel >= 0 && sel < static_cast<int>(herdPlayerModels.size()) ? herdPlayerModels[sel].get()
+                                                                                     : nullptr;
+    if (herdCam) {
+        Transform* t = herdCam->transform();
+        t->localPosition.y = selectingSticker ? 1.8f : 2.0f;
+        if (model) {
+            const Vector3 m = model->transform()->position();
+            targetPosition = Vector3(m.x - 1, t->position().y, m.z - (selectingSticker ? 5.5f : 8.0f));
+            t->setPosition(smoothDamp(t->position(), targetPosition, velocityHerdCam, 0.3f, Time::deltaTime));
+        }
+    }
+}
+
+void Brain::herdSwipe(int direction) {
+    const int stickerCount = static_cast<int>(stickers.size());
+    auto saveAndRedraw = [this] {
+        saveHerdCharacter();
+        becomeSpiritHerd(selectingSpiritForm ? 1 : 0);
+    };
+    auto selectMember = [this] {
+        getHerdStringArraySelected(herdNoSelected - 1);
+        setHerdSelected(herdNoSelected - 1);
+    };
+    switch (direction) {
+        case 0:  // right
+            if (selectingSticker) {
+                if (++selectedStickerType > stickerCount - 1) selectedStickerType = 0;
+                saveAndRedraw();
+            } else {
+                if (++herdNoSelected > herdSize) herdNoSelected = 1;
+                selectMember();
+            }
+            break;
+        case 1:  // left
+            if (selectingSticker) {
+                if (--selectedStickerType < 0) selectedStickerType = Mathf::Max(stickerCount - 1, 0);
+                saveAndRedraw();
+            } else {
+                if (--herdNoSelected < 1) herdNoSelected = Mathf::Max(herdSize, 1);
+                selectMember();
+            }
+            break;
+        case 2:  // up
+            if (selectingSticker) {
+                if (++selectedStickerColour > 23) selectedStickerColour = 1;
+            } else if (selectingSpiritForm) {
+                if (++selectedSpiritColour > 23) selectedSpiritColour = 1;
+            }
+            saveAndRedraw();
+            break;
+        case 3:  // down
+            if (selectingSticker) {
+                if (--selectedStickerColour < 1) selectedStickerColour = 23;
+            } else if (selectingSpiritForm) {
+                if (--selectedSpiritColour < 1) selectedSpiritColour = 23;
+            }
+            saveAndRedraw();
+            break;
+        default:
+            break;
+    }
+}
+
+void Brain::movePlayer(Vector3 target) {
+    GameObject* player = playerObject.get();
+    if (!player) return;
+    Transform* t = player->transform();
+    const AnimalStats* stats = animalStats.get();
+    const float dt = Time::deltaTime;
+    if (Vector3::Distance(t->position(), target) <= 1.2f) {
+        moveDirection = Vector3();
+    } else {
+        moveDirection = target - t->position();
+        moveDirection.y = 0;
+        if (moveDirection.sqrMagnitude() > 1e-10f)
+            t->setRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(moveDirection), dt * 9));
+        t->setEulerAngles(Vector3(0, t->eulerAngles().y, 0));
+        moveDirection = t->forward() * (stats ? stats->forwardSpeed : 0) * dt;
+    }
+    moveDirection.y += Physics::gravity.y * dt;
+
+    CharacterController* cc = playerController.get();
+    if (GameObject* model = playerModel.get())
+        if (Animation* anim = model->GetComponent<Animation>(); anim && stats && cc) {
+            if (cc->velocity().magnitude() <= 0.1f) {
+                anim->CrossFade(stats->idleAni);
+            } else {
+                if (AnimationState* run = anim->GetState(stats->runAni)) run->speed = stats->forwardSpeedAni;
+                anim->CrossFade(stats->runAni);
+            }
+        }
+    if (cc) cc->Move(moveDirection);
+}
+
+void Brain::gpsOff() {
+    locationStatus = 0;
+    if (GameObject* bridge = brainC.get()) bridge->SendMessage("gpsLocation", 0);
+}
+
+void Brain::cancelLocationMoving() {
+    gpsOff();
+    GameObject* guider = playerGuider.get();
+    GameObject* player = playerObject.get();
+    if (!guider || !player) return;
+    Vector3 g = guider->transform()->position();
+    const Vector3 p = player->transform()->position();
+    guider->transform()->setPosition(Vector3(p.x, g.y, p.z));
+}
