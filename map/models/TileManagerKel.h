@@ -8,43 +8,20 @@
 // budget (BrainC::totalTiles), refused ones included.
 #include <filesystem>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/math/Rect.h"
-#include "engine/render/Material.h"
-#include "map/helpers/Vector2d.h"
-#include "map/models/Plugin.h"
-#include "map/models/Tile.h"
+#include "map/models/TileManagerCore.h"
 
 class BrainC;
 class GameObject;
 
 namespace Kartovel::Models {
-class TileManagerKel : public Behaviour {
+class TileManagerKel : public TileManagerCore {
   public:
-    using Vector2d = Helpers::VectorD::Vector2d;
-
     // Placed on every new tile.
     Prefab mapSpawnerObject;
-    // Degrees; the centre of the square at the start and at each rebuild.
-    float Latitude = 40.7127f;
-    float Longitude = -74.0059f;
-    // Half-width of the square in tiles.
-    int Range = 3;
-    int Zoom = 16;
-    // World units per tile edge.
-    float TileSize = 100;
     ObjectRef<BrainC> brainC;
-    std::shared_ptr<Material> MapMaterial;
-    ObjectRef<GameObject> TileHost;
-    std::vector<ObjectRef<Plugins::Plugin>> _plugins;
-    std::unordered_map<Vector2d, ObjectRef<Tile>> Tiles;
-    Vector2d CenterTms;
-    // The point that world position (0, 0, 0) stands for.
-    Vector2d CenterInMercator;
     std::string RelativeCachePath = "../CachedTileData/{0}/";
     std::filesystem::path CacheFolderPath;
     // The centre tile's extent in the world x/z plane; leaving it triggers a recentre.
@@ -54,8 +31,6 @@ class TileManagerKel : public Behaviour {
     int _removeAfter = 0;
     // Recentre by shifting the world back one tile (true) or by moving the centre rectangle (false).
     bool _keepCentralized = false;
-    // Distinct layer tags of the factory plug-ins, joined by ","; names the cache files.
-    std::string _tileLayers;
 
     TileManagerKel();
 
@@ -71,14 +46,8 @@ class TileManagerKel : public Behaviour {
     Vector2 posInTile(float lat, float lng);
 
     // The steps below make up the start and the recentre; public for the location bridge and tests.
-    void InitFactories();
-    void InitLayers();
-    void LoadTiles(Vector2d tms, Vector2d center);
-    Routine CreateTile(Vector2d tileTms, Vector2d centerInMercator);
-    void LoadTile(Vector2d tileTms, Tile* tile);
-    // Parses on a worker and builds the tile on the main thread. With a cache target the text is
-    // written there once it has parsed as a JSON object, whether or not the tile still exists.
-    void ConstructTile(std::string text, Tile* tile, std::filesystem::path cacheTarget = {});
+    Routine CreateTile(Vector2d tileTms, Vector2d centerInMercator) override;
+    void LoadTile(Vector2d tileTms, Tile* tile) override;
     void UpdateTiles();
     Vector2d GetMovementVector(Vector2 p) const;
     void Centralize(Vector2d tileDif);
@@ -94,10 +63,6 @@ class TileManagerKel : public Behaviour {
   private:
     void StartSteps();
     Routine updateTiles();
-    void BuildTile(Tile* tile, std::shared_ptr<const JsonDocument> data);
-    // Also runs after the manager is gone, so that a reply still reaches the cache.
-    static void ConstructTileFor(TileManagerKel* manager, Tile* tile, std::string text,
-                                 std::filesystem::path cacheTarget, Vector2d tileTms);
 
     std::string _tileBase;
     // {0} layers, {1} zoom, {2} x, {3} y, {4} format, {5} key.
