@@ -14,6 +14,7 @@
 #include "map/models/MapImagePlugin.h"
 #include "map/models/TileManagerKel.h"
 #include "scenes/MapLayerStyles.h"
+#include "scenes/MapSceneController.h"
 #include "scenes/MapSceneLayerStub.h"
 #include "scenes/MapSceneTileReport.h"
 
@@ -127,4 +128,5 @@ void BuildSceneMap() {
     BrainC* bridge = buildLocationBridge();
     TileManagerKel* tiles = buildMapRoot(player, bridge);
     AddMapPlugins(tiles->gameObject());
+    BuildMapSceneController();
 }

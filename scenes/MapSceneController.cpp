@@ -1,0 +1,247 @@
+#include "scenes/MapSceneController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controllers/Brain.h"
+#include "controllers/HerdMemberRecord.h"
+#include "creatures/AnimalStats.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/gui/GUISkin.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
+#include "engine/physics/CharacterController.h"
+#include "map/location/BrainC.h"
+#include "scenes/GameSkin.h"
+#include "scenes/SpeciesModels.h"
+#include "services/Censor.h"
+#include "services/SaveLoad.h"
+#include "services/staticV.h"
+
+namespace {
+
+std::shared_ptr<Material> material(const std::string& name, Color c) {
+    auto m = std::make_shared<Material>("Standard", name);
+    m->color = c;
+    return m;
+}
+
+// A drawn shape without a collider, so that taps pass through to the map.
+GameObject* shape(const std::string& name, PrimitiveType type, std::shared_ptr<Material> m, Transform* parent = nullptr) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->AddComponent<MeshFilter>()->sharedMesh = Primitives::CreateMesh(type);
+    o->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
+    return o;
+}
+
+// A tap marker that fades away on its own after a moment.
+Prefab effectTemplate(const std::string& name, Color c) {
+    auto m = material(name, c);
+    return Prefab{name, [name, m] {
+                      GameObject* o = shape(name, PrimitiveType::Cylinder, m);
+                      o->transform()->localScale = Vector3(0.6f, 0.02f, 0.6f);
+                      Destroy(o, 1.0f);
+                      return o;
+                  }};
+}
+
+Prefab textTemplate(const std::string& name, float characterSize) {
+    return Prefab{name, [name, characterSize] {
+                      GameObject* o = GameObject::Create(name);
+                      auto* text = o->AddComponent<TextMesh>();
+                      text->anchor = TextAnchor::MiddleCenter;
+                      text->alignment = TextAlignment::Center;
+                      text->characterSize = characterSize;
+                      text->fontSize = 40;
+                      return o;
+                  }};
+}
+
+Prefab denTemplate() {
+    auto wood = material("den", Color::FromBytes(120, 85, 50));
+    auto roof = material("den roof", Color::FromBytes(70, 110, 60));
+    return Prefab{"Den", [wood, roof] {
+                      GameObject* den = GameObject::Create("Den");
+                      GameObject* hut = shape("hut", PrimitiveType::Cube, wood, den->transform());
+                      hut->transform()->localPosition = Vector3(0, 0.75f, 0);
+                      hut->transform()->localScale = Vector3(2.5f, 1.5f, 2);
+                      GameObject* top = shape("roof", PrimitiveType::Sphere, roof, den->transform());
+                      top->transform()->localPosition = Vector3(0, 1.5f, 0);
+                      top->transform()->localScale = Vector3(2.8f, 1.2f, 2.3f);
+                      return den;
+                  }};
+}
+
+// Sound objects by index; the clip names say what each one is for.
+std::vector<ObjectRef<GameObject>> buildSounds() {
+    static const char* const uses[28] = {
+        "click",    "close",   "re-roll",  "form switch", "energy",  "step 1",  "step 2",   "step 3",
+        "refused",  "confirm", "BG",       "medicine",    "insight", "counter", "block",    "critical",
+        "attack 1", "attack 2", "attack 3", "hit taken",  "heal",    "escape",  "throw",    "ball hit",
+        "catch",    "curve",   "run",      "gps"};
+    GameObject* group = GameObject::Create("Sounds");
+    std::vector<ObjectRef<GameObject>> out;
+    for (int i = 0; i < 28; ++i) {
+        const std::string name = "sound " + std::to_string(i) + " " + uses[i];
+        GameObject* o = GameObject::Create(name, group->transform());
+        auto* a = o->AddComponent<AudioSource>();
+        a->playOnAwake = false;
+        a->clip = std::make_shared<AudioClip>(uses[i], i == 10 ? 0.0f : 0.5f);
+        if (i == 10) {
+            // The background music's template: the controller starts a copy of it.
+            a->playOnAwake = true;
+            a->loop = true;
+            o->SetActive(false);
+        }
+        out.emplace_back(o);
+    }
+    return out;
+}
+
+}  // namespace
+
+void BuildMapSceneController() {
+    GameObject* player = GameObject::Find("Player");
+    if (!player) player = GameObject::Create("Player");
+    GameObject* cameraObject = GameObject::Find("Main Camera");
+    if (!cameraObject) {
+        cameraObject = GameObject::Create("Main Camera");
+        cameraObject->tag = "MainCamera";
+        cameraObject->AddComponent<Camera>();
+    }
+    GameObject* bridgeObject = GameObject::Find("BrainC");
+
+    // Services.
+    GameObject* services = GameObject::Create("Services");
+    auto* censor = services->AddComponent<Censor>();
+    auto* save = services->AddComponent<SaveLoad>();
+    save->censor = censor;
+    if (staticV::herdsString.empty()) save->loadGame();
+    if (staticV::herdsString.empty()) staticV::herdsString = HerdMemberRecord::DefaultRecord();
+
+    // The map stage: avatar, camera rig, walk target.
+    GameObject* mapStage = GameObject::Create("Map Stage");
+    player->transform()->SetParent(mapStage->transform());
+    player->transform()->localPosition = Vector3(0, 0, 0);
+    auto* controller = player->AddComponent<CharacterController>();
+    controller->center = Vector3(0, 1, 0);
+    controller->height = 2;
+    controller->radius = 0.5f;
+    controller->stepOffset = 0.3f;
+    controller->slopeLimit = 45;
+    GameObject* guider = GameObject::Create("Player Guider", mapStage->transform());
+    GameObject* holder = GameObject::Create("Camera Holder", player->transform());
+    cameraObject->transform()->SetParent(holder->transform(), false);
+    cameraObject->transform()->localPosition = Vector3(0, 12, -10);
+    cameraObject->transform()->localRotation = Quaternion::identity();
+    cameraObject->transform()->LookAt(holder->transform()->position() + Vector3(0, 1.25f, 0));
+    if (auto* cam = cameraObject->GetComponent<Camera>()) cam->farClipPlane = 60;
+    GameObject* insight = GameObject::Create("Insight", player->transform());
+
+    GameObject* light = GameObject::Create("Directional Light");
+    auto* sun = light->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
+
+    // The herd stage, far below the map.
+    GameObject* herdStage = GameObject::Create("Herd Stage");
+    herdStage->transform()->localPosition = Vector3(0, -2000, 0);
+    GameObject* herdCamera = GameObject::Create("Herd Camera", herdStage->transform());
+    herdCamera->AddComponent<Camera>()->farClipPlane = 60;
+    herdCamera->transform()->localPosition = Vector3(-1, 2, -8);
+    GameObject* herdName = GameObject::Create("Herd Name", herdStage->transform());
+    herdName->transform()->localPosition = Vector3(0, 4, 4);
+    herdName->transform()->localRotation = Quaternion::Euler(0, 180, 0);
+    auto* herdNameText = herdName->AddComponent<TextMesh>();
+    herdNameText->anchor = TextAnchor::MiddleCenter;
+    herdNameText->characterSize = 0.15f;
+    herdStage->SetActive(false);
+
+    // The catch stage, below the herd stage.
+    GameObject* catchStage = GameObject::Create("Catch Stage");
+    catchStage->transform()->localPosition = Vector3(0, -3000, 0);
+    GameObject* throwerAt = GameObject::Create("Thrower Position", catchStage->transform());
+    throwerAt->transform()->localPosition = Vector3(0, 1, -6);
+    GameObject* backdrop = GameObject::Create("Camera Backdrop", catchStage->transform());
+    backdrop->SetActive(false);
+    GameObject* throwTarget = GameObject::Create("Thrower Target", catchStage->transform());
+    GameObject* catchTarget = GameObject::Create("Catch Target", catchStage->transform());
+    catchTarget->transform()->localPosition = Vector3(0, 0, 4);
+    catchStage->SetActive(false);
+
+    GameObject* fpsDisplay = GameObject::Create("FPS");
+    fpsDisplay->AddComponent<TextMesh>()->text = "FPS: ";
+
+    // The controller and its species component with the animal templates.
+    GameObject* brainObject = GameObject::Create("Brain");
+    auto* species = brainObject->AddComponent<AnimalStats>();
+    species->animalAni = SpeciesModels::Templates();
+    GameObject* scan = GameObject::Create("Species Scan", brainObject->transform());
+    auto* speciesScan = scan->AddComponent<AnimalStats>();
+    speciesScan->animalAni = species->animalAni;
+
+    Brain* brain = brainObject->AddComponent<Brain>();
+    brain->skin = GameSkin::Create();
+    brain->brainC = bridgeObject;
+    brain->playerGuider = guider;
+    brain->playerObject = player;
+    brain->playerController = controller;
+    brain->cameraHolder = holder;
+    brain->mainCamera = cameraObject;
+    brain->effectTouch1 = effectTemplate("effect walk", Color::FromBytes(255, 255, 255));
+    brain->effectTouch2 = effectTemplate("effect refused", Color::FromBytes(230, 60, 50));
+    brain->effectTouch3 = effectTemplate("effect spirit walk", Color::FromBytes(120, 200, 255));
+    brain->effectTouchCombat = effectTemplate("effect attack", Color::FromBytes(255, 170, 40));
+    brain->Den = denTemplate();
+    brain->obj3DText = textTemplate("3D Text", 0.1f);
+    brain->EnemyID = Prefab{"Enemy Label", [] { return GameObject::Create("Enemy Label"); }};
+    brain->EnemyIDHP = textTemplate("Enemy Health", 0.08f);
+    brain->EnemyIDName = textTemplate("Name Label", 0.1f);
+    brain->fps = fpsDisplay;
+    brain->animalStats = species;
+    brain->animalStatsOther = speciesScan;
+    brain->sl = save;
+    brain->censor = censor;
+    brain->soundObjs = buildSounds();
+    brain->mapObjects = {nullptr, mapStage, light};
+    brain->herdObjects = {herdStage, herdCamera, herdName};
+    brain->catchObjects = {catchStage, throwerAt, backdrop, throwTarget};
+    brain->catchTargetPos = catchTarget->transform();
+    brain->insight = insight;
+
+    brain->spiritMaterial = material("spirit", Color(0.6f, 0.85f, 1, 0.6f));
+    brain->stickers = {nullptr};
+    static const char* const stickerNames[4] = {"sticker star", "sticker heart", "sticker stripe", "sticker spot"};
+    for (const char* n : stickerNames) brain->stickers.push_back(material(n, Color::white()));
+
+    // Season materials by season number; entry 0 is the herd screen's sky.
+    for (int s = 0; s <= 5; ++s) {
+        const std::string n = std::to_string(s);
+        brain->seasonsFloor.push_back(material("season floor " + n, Color::white()));
+        brain->seasonsRoad.push_back(material("season road " + n, Color::white()));
+        brain->seasonsBuildings.push_back(material("season buildings " + n, Color::white()));
+        brain->seasonsWater.push_back(material("season water " + n, Color::white()));
+        brain->seasonsSkybox.push_back(std::make_shared<Material>("Skybox/Panoramic", "sky " + n));
+    }
+    std::vector<ObjectRef<GameObject>>* effects[5] = {&brain->seasonsEffects1, &brain->seasonsEffects2,
+                                                      &brain->seasonsEffects3, &brain->seasonsEffects4,
+                                                      &brain->seasonsEffects5};
+    for (int s = 0; s < 5; ++s) {
+        GameObject* e = GameObject::Create("season " + std::to_string(s + 1) + " effects");
+        e->SetActive(false);
+        effects[s]->push_back(e);
+    }
+    RenderSettings::skybox = brain->seasonsSkybox[1];
+
+    if (bridgeObject)
+        if (auto* bridge = bridgeObject->GetComponent<BrainC>()) bridge->brain = brainObject;
+}
