@@ -1,7 +1,10 @@
 // fenwisp: runs the game on the engine loop, in a window or headless with a fixed frame time.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/Options.h"
 #include "engine/core/Debug.h"
@@ -14,6 +17,7 @@
 #include "engine/gui/Screen.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/AppPaths.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WorkerPool.h"
@@ -44,9 +48,27 @@ int runHeadless(const Options& o) {
     WorkerPool::setInline(true);
     double seconds = o.seconds >= 0 ? o.seconds : (o.frames >= 0 ? -1 : 10.0);
     long frames = 0;
+    // The game clock runs as fast as the frames go, except while web requests are in flight: then it
+    // keeps to the wall clock, so that time-outs and retry schedules see real replies as a player would.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point paceFrom;
+    double paceGameFrom = 0;
+    bool pacing = false;
     for (;;) {
         if (o.frames >= 0 && frames >= o.frames) break;
         if (seconds >= 0 && Time::timeAsDouble + 1e-9 >= seconds && frames > 0) break;
+        if (Http::requestsInFlight() > 0) {
+            if (!pacing) {
+                pacing = true;
+                paceFrom = Clock::now();
+                paceGameFrom = Time::timeAsDouble;
+            }
+            double wall = std::chrono::duration<double>(Clock::now() - paceFrom).count();
+            double ahead = (Time::timeAsDouble - paceGameFrom) - wall;
+            if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+        } else {
+            pacing = false;
+        }
         Engine::instance().tick(o.frameTime);
         ++frames;
     }
@@ -67,6 +89,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fenwisp: %s\n%s", o.error.c_str(), UsageText());
         return 2;
     }
+    RegisterGameScenes();  // defines the scenes' own settings before the command line is read
     if (!Settings::LoadFromArgs(argc, argv)) {
         std::fprintf(stderr, "fenwisp: %s\n", Settings::Error().c_str());
         return 2;
@@ -84,17 +107,21 @@ int main(int argc, char** argv) {
     Random::InitState(o.seedSet ? o.seed : 20261226u);
     Screen::SetResolution(o.width, o.height);
     InstallEngineModules();
-    if (!o.inputFile.empty()) {
-        InputScript script = InputScript::Load(o.inputFile);
+    std::string inputFile = o.inputFile;
+    if (inputFile.empty() && o.scene.empty() && (o.headless || !std::getenv("DISPLAY"))) {
+        // A headless run of the default start plays the packaged demo: through the start scene to the map.
+        inputFile = (AppPaths::StreamingAssetsPath() / "demo.input").string();
+    }
+    if (!inputFile.empty()) {
+        InputScript script = InputScript::Load(inputFile);
         if (!script.ok()) {
-            for (auto& e : script.errors()) std::fprintf(stderr, "fenwisp: %s: %s\n", o.inputFile.c_str(), e.c_str());
+            for (auto& e : script.errors()) std::fprintf(stderr, "fenwisp: %s: %s\n", inputFile.c_str(), e.c_str());
             return 2;
         }
         InputInjector::play(std::move(script));
     }
     registerDemoScene();
-    RegisterGameScenes();
-    std::string scene = o.scene.empty() ? "SceneMap" : o.scene;
+    std::string scene = o.scene.empty() ? "SceneStartup" : o.scene;
     if (!Engine::instance().loadSceneNow(scene)) {
         std::fprintf(stderr, "fenwisp: no scene named \"%s\"\n", scene.c_str());
         return 1;

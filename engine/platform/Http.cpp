@@ -16,6 +16,7 @@ struct Client {
     HttpSettings settings;
     uint64_t generation = 0;  // bumped by an engine reset: replies to older requests are dropped
     uint64_t totalBytes = 0;
+    int inFlight = 0;  // requests sent and not yet delivered
 };
 
 Client& client() {
@@ -39,6 +40,7 @@ class HttpPump : public EngineModule {
     void reset() override {
         ++client().generation;
         client().totalBytes = 0;
+        client().inFlight = 0;
         if (auto t = currentTransport(false)) t->reset();
     }
 };
@@ -61,9 +63,11 @@ HttpRequest send(HttpRequestData data, Http::Callback onDone) {
     Trace::Event("http", data.method + " " + Url::masked(data.url));
 
     const uint64_t generation = c.generation;
+    ++c.inFlight;
     auto finish = [state, generation, onDone = std::move(onDone)](HttpResponse response) mutable {
         MainThread::post([state, generation, onDone, response = std::move(response)]() mutable {
             if (generation != client().generation) return;
+            --client().inFlight;
             response.error = Url::masked(response.error);
             client().totalBytes += response.bytesReceived;
             state->response = std::move(response);
@@ -110,6 +114,11 @@ void Http::setTransport(std::shared_ptr<HttpTransport> transport) {
     }
     // Replies still owed by the old transport belong to a world that is being replaced.
     ++c.generation;
+    c.inFlight = 0;
+}
+
+int Http::requestsInFlight() {
+    return client().inFlight;
 }
 
 uint64_t Http::totalBytesReceived() {

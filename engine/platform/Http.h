@@ -33,6 +33,8 @@ class Http {
     static void setTransport(std::shared_ptr<HttpTransport> transport);
 
     // Bytes received by every request completed since the start of the run (or the last reset).
+    // Requests sent whose replies have not been delivered yet.
+    static int requestsInFlight();
     static uint64_t totalBytesReceived();
     static void resetTotalBytesReceived();
 };
