@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "map/helpers/Extensions.h"
 #include "map/helpers/GM.h"
+#include "map/location/BrainC.h"
 #include "map/models/Factory.h"
 
 namespace Kartovel::Models {
@@ -134,6 +135,7 @@ void TileManagerCore::LoadCachedTile(Vector2d tileTms, Tile* tile, const std::fi
     Trace::Event("tile", "download " + TileLabel(tileTms));
     Http::Get(url, [self = ObjectRef<TileManagerCore>(this), ref = ObjectRef<Tile>(tile), file = cacheFile,
                     tileTms](const HttpResponse& reply) {
+        BrainC::AddDownloadedBytes(reply.text.size());
         if (!reply.ok()) {
             // No retry: the tile stays empty until it is unloaded.
             Debug::LogError("tile " + TileLabel(tileTms) + ": download failed: " +
