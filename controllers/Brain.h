@@ -287,6 +287,10 @@ class Brain : public Behaviour {
 
     // ---- Taps and the den (BrainTaps.cpp).
     void objectTouched();
+    // A pickup's experience is the leading digit of its name; a name that does not start with a digit
+    // gives the fallback.
+    static constexpr int kPickupExperienceFallback = 1;
+    static int pickupExperience(const std::string& name);
     void spawnDen(int status);
 
     // ---- Menu and settings (BrainMenu.cpp).
@@ -319,6 +323,11 @@ class Brain : public Behaviour {
     void setLevelBonuses();
     void setLevelUnlocksInfo();
     void LevelsGUI();
+    // One skill's gain up to its cap: experience, level-up with its floating text, and the bar width.
+    void skillGain(int amount, int& xp, int& level, int& needed, float& bar, int cap, const char* text,
+                   float raise);
+    // A copy of obj3DText showing `text` at `at` (kept in obj3DTextTemp); null without the template.
+    GameObject* floatingText(const std::string& text, Vector3 at);
 
     // ---- Herd screen (BrainHerdScreen.cpp).
     void herdGUI();
@@ -335,7 +344,9 @@ class Brain : public Behaviour {
     void defendGUIShow();
     void criticalGUIShow();
     void counterGUIShow();
-    void applyDamage(int amount);
+    void applyDamage(float amount);
+    // A banner flag on for 0.3 s.
+    Routine bannerRoutine(bool& flag);
     void defeatedGUI();
     // When the current target is a pvp bot: its five banner flags (critical, attacking, defend,
     // attacked, counter) and true.

@@ -1,11 +1,11 @@
-// Taps on the map and the den.
-//
-// Not built yet: taps on pickups ("Touch") and animals ("Enemy") do nothing; walking taps on roads,
-// walkable water, plain ground and landuse, and on scene ground tagged "Floor", are handled.
+// Taps on the map: walking, spirit walks, pickups, attacks; and the den.
 #include <limits>
+#include <string>
 
 #include "controllers/Brain.h"
+#include "controllers/TouchExtras.h"
 #include "creatures/AnimalStats.h"
+#include "creatures/EnemyMapAI.h"
 #include "engine/core/Random.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -16,6 +16,10 @@
 
 namespace {
 
+bool contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
 GameObject* spawnEffect(const Prefab& effect, Vector3 at) {
     if (!effect) return nullptr;
     GameObject* o = Instantiate(effect);
@@ -24,6 +28,11 @@ GameObject* spawnEffect(const Prefab& effect, Vector3 at) {
 }
 
 }  // namespace
+
+int Brain::pickupExperience(const std::string& name) {
+    if (name.empty() || name[0] < '0' || name[0] > '9') return kPickupExperienceFallback;
+    return name[0] - '0';
+}
 
 void Brain::objectTouched() {
     Camera* cam = mainCamera ? mainCamera->GetComponent<Camera>() : nullptr;
@@ -38,22 +47,11 @@ void Brain::objectTouched() {
         spawnEffect(effectTouch2, hit.point);
         playSound(8);
     };
-    auto walkTo = [&](const Prefab& effect) {
-        gpsOff();
-        spawnEffect(effect, hit.point);
+    auto moveGuider = [&] {
         if (GameObject* guider = playerGuider.get()) {
-            Vector3 g = guider->transform()->position();
+            const Vector3 g = guider->transform()->position();
             guider->transform()->setPosition(Vector3(hit.point.x, g.y, hit.point.z));
         }
-    };
-    const std::string& name = target->name;
-    const bool waterWalker = animalStats && animalStats->walkOnWater;
-    auto stepSound = [&] {
-        if (name.find("Road") != std::string::npos)
-            walkingOnWater = false;
-        else if (waterWalker && name == "Water Waters")
-            walkingOnWater = true;
-        playSound(Random::Range(5, 7));
     };
 
     const Vector3 p = player->transform()->position();
@@ -64,24 +62,104 @@ void Brain::objectTouched() {
     lookatRotation = Vector3(hit.point.x, p.y, hit.point.z);
 
     if (target->CompareTag("Floor")) {
-        walkTo(effectTouch1);
+        gpsOff();
+        spawnEffect(effectTouch1, hit.point);
+        moveGuider();
         return;
     }
-    if (target->CompareTag("Touch") || target->CompareTag("Enemy")) return;
+    // Copies keep the template's name with a suffix; only the leading digit and substrings count.
+    const std::string name = target->name;
 
-    if (name.find("Road") != std::string::npos || (waterWalker && name == "Water Waters")) {
-        walkTo(effectTouch1);
+    if (target->CompareTag("Touch")) {
+        cancelLocationMoving();
+        TouchExtras* pickup = target->GetComponent<TouchExtras>();
+        touchExtras = pickup;
+        if (!pickup) return;
+        if (pickup->activated) {
+            refuse();
+            return;
+        }
+        const int n = pickupExperience(name);
+        if (contains(name, "Insight")) {
+            playSound(12);
+            tempString = "Insight";
+            tempInt = n;
+            insightLevelUp(n);
+            pickup->touched(contains(name, "Totem") ? 4 : 1);
+        } else if (contains(name, "Medicine")) {
+            playSound(11);
+            tempString = "Medicine";
+            tempInt = n;
+            medicineLevelUp(medicineXPBonus + n);
+            pickup->touched(2);
+        } else if (contains(name, "Energy")) {
+            tempString = "Spirit";
+            tempInt = n;
+            spiritEnergyUp(5);
+            spiritLevelUp(n);
+            pickup->touched(3);
+        }
+        player->transform()->LookAt(lookatRotation);
+        pickup->activated = true;
+        spawnEffect(effectTouch1, hit.point);
+        if (contains(name, "Energy")) {
+            floatingText("Restored!", hit.point + Vector3(0, 2, 0));
+            playSound(4);
+        } else if (contains(name, "Medicine") && medicineXPBonus > 0) {
+            floatingText(std::to_string(medicineXPBonus) + " " + tempString + " xp bonus",
+                         hit.point + Vector3(0, 2, 0));
+        }
+        floatingText(std::to_string(tempInt) + " " + tempString + " xp", hit.point + Vector3(0, 1, 0));
         if (spiritWalking) becomeSpirit(0);
+        if (Collider* c = hit.collider.get()) c->enabled = false;
+        return;
+    }
+
+    if (target->CompareTag("Enemy")) {
+        cancelLocationMoving();
+        EnemyMapAI* enemy = target->GetComponent<EnemyMapAI>();
+        enemyMapAI = enemy;
+        if (herdSize >= staticV::herdMax) {
+            setMessageStatus(3);
+            refuse();
+            return;
+        }
+        if (!enemy || enemy->animalLives <= 0) {
+            refuse();
+            return;
+        }
+        playSound(Random::Range(16, 18));
+        spawnEffect(effectTouchCombat, hit.point);
+        playerAttacking();
+        return;
+    }
+
+    const bool waterWalker = animalStats && animalStats->walkOnWater;
+    auto stepSound = [&] {
+        if (contains(name, "Road"))
+            walkingOnWater = false;
+        else if (waterWalker && name == "Water Waters")
+            walkingOnWater = true;
+        playSound(Random::Range(5, 7));
+    };
+
+    if (contains(name, "Road") || (waterWalker && name == "Water Waters")) {
+        gpsOff();
+        if (spiritWalking) becomeSpirit(0);
+        spawnEffect(effectTouch1, hit.point);
+        moveGuider();
         stepSound();
         return;
     }
-    if (name.find("map") != std::string::npos || name.find("landuse") != std::string::npos) {
+    if (contains(name, "map") || contains(name, "landuse")) {
         if (staticV::spiritEnergy <= 0) {
             setMessageStatus(1);
             refuse();
             return;
         }
-        walkTo(effectTouch3);
+        gpsOff();
+        spawnEffect(effectTouch3, hit.point);
+        moveGuider();
         spiritEnergyUp(-1);
         if (!spiritWalking) becomeSpirit(1);
         stepSound();
@@ -96,7 +174,8 @@ void Brain::spawnDen(int status) {
         if (GameObject* b = currentBuilding.get()) b->transform()->localScale.y = 1;
         return;
     }
-    Transform* at = playerController ? playerController->transform() : (playerObject ? playerObject->transform() : nullptr);
+    Transform* at = playerController ? playerController->transform()
+                                     : (playerObject ? playerObject->transform() : nullptr);
     if (!at) return;
     const Vector3 c = at->position();
     GameObject* nearest = nullptr;
