@@ -95,22 +95,25 @@ std::vector<Component*> LanduseFactory::Create(Tile* tile, const JsonValue& feat
     if (!Drawn(feature, kind)) return {};
     const Helpers::VectorD::Vector2d centre = tile->Rect.Center();
 
+    // The outlines that can be drawn, within one mesh; none: no object.
     std::vector<FeatureReader::Ring> rings;
+    size_t vertices = 0;
     FeatureReader::Ring ring;
-    for (const JsonValue& outline : FeatureReader::OutlineRings(feature["geometry"]))
-        if (FeatureReader::ReadRing(outline, centre, ring)) rings.push_back(std::move(ring));
+    for (const JsonValue& outline : FeatureReader::OutlineRings(feature["geometry"])) {
+        if (!FeatureReader::ReadRing(outline, centre, ring)) continue;
+        if (!KindMeshBuffers<LanduseKind>::Fits(vertices + ring.size(),
+                                                [&] { return landuseLabel(feature); }))
+            continue;
+        vertices += ring.size();
+        rings.push_back(std::move(ring));
+    }
     if (rings.empty()) return {};
 
     GameObject* object = GameObject::Create("Landuse");
     Landuse* landuse = object->AddComponent<Landuse>();
     MeshData data;
     SetProperties(feature, *landuse, kind);
-    for (const FeatureReader::Ring& r : rings) {
-        if (!KindMeshBuffers<LanduseKind>::Fits(data.Vertices.size() + r.size(),
-                                                [&] { return landuseLabel(feature); }))
-            continue;
-        CreateMesh(r, data);
-    }
+    for (const FeatureReader::Ring& r : rings) CreateMesh(r, data);
     // Only the vertices move; the UVs stay the tile-local metres, as in merged mode.
     const Vector3 centroid = ChangeToRelativePositions(data.Vertices);
     object->transform()->localPosition = centroid;
