@@ -15,6 +15,7 @@
 #include "map/models/TileManagerKel.h"
 #include "scenes/MapLayerStyles.h"
 #include "scenes/MapSceneController.h"
+#include "scenes/MapSceneCreatures.h"
 #include "scenes/MapSceneLayerStub.h"
 #include "scenes/MapSceneTileReport.h"
 
@@ -129,4 +130,5 @@ void BuildSceneMap() {
     TileManagerKel* tiles = buildMapRoot(player, bridge);
     AddMapPlugins(tiles->gameObject());
     BuildMapSceneController();
+    BuildMapSceneCreatures();
 }
