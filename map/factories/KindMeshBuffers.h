@@ -1,4 +1,8 @@
 #pragma once
+// Shared pieces of the layer factories: FeatureReader (positions into the tile frame, area rings,
+// feature properties), LineStrip (road and boundary strips), PolygonFill (ring fill for landuse, water
+// and earth), MeshObject (mesh, drawing object, collider) and this class.
+//
 // The per-kind mesh buffers of a merged layer: one MeshData per kind met in a tile, kept in the order
 // the kinds were first met, and the two size rules every merging factory follows.
 //
