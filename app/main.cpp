@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Options.h"
+#include "app/SearchPlaceCommand.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSetup.h"
@@ -100,6 +101,10 @@ int main(int argc, char** argv) {
     }
     Http::settings().connectTimeoutSeconds = Settings::GetDouble("http.connectTimeout");
     Http::settings().timeoutSeconds = Settings::GetDouble("http.totalTimeout");
+    if (!o.searchPlace.empty()) {
+        InstallEngineModules();
+        return RunSearchPlace(o.searchPlace);
+    }
     if (!o.traceFile.empty() && !Trace::OpenFile(o.traceFile)) {
         std::fprintf(stderr, "fenwisp: cannot write the trace file %s\n", o.traceFile.c_str());
         return 1;
