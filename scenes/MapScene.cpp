@@ -16,7 +16,7 @@
 #include "scenes/MapLayerStyles.h"
 #include "scenes/MapSceneController.h"
 #include "scenes/MapSceneCreatures.h"
-#include "scenes/MapSceneLayerStub.h"
+#include "scenes/MapSceneBuildings.h"
 #include "scenes/MapSceneTileReport.h"
 
 using Kartovel::Models::TileManagerKel;
@@ -76,10 +76,8 @@ GameObject* factoryObject(GameObject* mapRoot, const std::string& layer) {
     return GameObject::Create(layer + " factory", mapRoot->transform());
 }
 
-// Until the building factory exists its slot keeps the layer's name in the cache files.
-void addBuildings(GameObject* mapRoot) {
-    factoryObject(mapRoot, "buildings")->AddComponent<MapSceneLayerStub>()->layer = "buildings";
-}
+// Merged and extruded: the den finds the merged objects by their tag "Buildings".
+void addBuildings(GameObject* mapRoot) { AddMapSceneBuildings(mapRoot); }
 
 // Merged, with colliders: taps and spawns find roads by hits whose name contains "Road".
 void addRoads(GameObject* mapRoot) {
