@@ -14,9 +14,9 @@
 #include "map/models/MapImagePlugin.h"
 #include "map/models/TileManagerKel.h"
 #include "scenes/MapLayerStyles.h"
+#include "scenes/MapSceneBuildings.h"
 #include "scenes/MapSceneController.h"
 #include "scenes/MapSceneCreatures.h"
-#include "scenes/MapSceneBuildings.h"
 #include "scenes/MapSceneTileReport.h"
 
 using Kartovel::Models::TileManagerKel;
