@@ -49,13 +49,10 @@ void buildCamera() {
     cam->transform()->LookAt(Vector3(0, 0, 0));
 }
 
-// The controller is wired in by its own part of the scene (bridge->brain); until then the bridge
-// sends nothing.
+// The controller's part of the scene sets bridge->brain; until then the bridge sends nothing.
 BrainC* buildLocationBridge() {
     GameObject* bridgeObject = GameObject::Create("BrainC");
-    BrainC* bridge = bridgeObject->AddComponent<BrainC>();
-    if (GameObject* brain = GameObject::Find("Brain")) bridge->brain = brain;
-    return bridge;
+    return bridgeObject->AddComponent<BrainC>();
 }
 
 TileManagerKel* buildMapRoot(GameObject* player, BrainC* bridge) {
