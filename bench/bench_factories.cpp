@@ -1,6 +1,7 @@
-// The Lower Manhattan 5 x 5 block from the tile cache to every mesh of the map scene's road, landuse
-// and water factories (as the scene runs them: roads and water merged with colliders, landuse per
-// feature), against a bare parse of the same bytes. ratio_to_bare_parse is run time over parse time.
+// The Lower Manhattan 5 x 5 block from the tile cache to every mesh of the road, landuse and water
+// factories (as the map scene runs them: roads and water merged with colliders, landuse per feature),
+// against a bare parse of the same bytes; also the map scene's whole plug-in set, and the three
+// factories alone on parsed tiles. ratio_to_bare_parse is run time over parse time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -27,10 +28,12 @@
 #include "map/factories/WaterFactory.h"
 #include "map/helpers/GM.h"
 #include "map/location/BrainC.h"
+#include "map/models/MapImagePlugin.h"
 #include "map/models/Tile.h"
 #include "map/models/TileManagerKel.h"
 #include "scenes/MapLayerStyles.h"
 #include "scenes/MapScene.h"
+#include "scenes/MapSceneLayerStub.h"
 
 namespace {
 
@@ -134,8 +137,32 @@ void BM_BareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Cache read, parse, ground and the three factories for all 25 tiles in one frame.
-void BM_CacheToAllMeshes(benchmark::State& state) {
+void addRoadLanduseWater(GameObject* root) {
+    auto* roads = root->AddComponent<RoadFactory>();
+    roads->FactorySettings = MapLayerStyles::Roads();
+    roads->MergeMeshes = roads->AddMeshCollider = true;
+    auto* landuse = root->AddComponent<LanduseFactory>();
+    landuse->FactorySettings = MapLayerStyles::Landuse();
+    landuse->AddMeshCollider = true;
+    auto* water = root->AddComponent<WaterFactory>();
+    water->FactorySettings = MapLayerStyles::Water();
+    water->MergeMeshes = water->AddMeshCollider = true;
+}
+
+// The ground, the buildings slot (drawing nothing, for the cache names) and the three factories.
+void threeFactories(GameObject* root) {
+    root->AddComponent<Kartovel::Models::Plugins::MapImagePlugin>();
+    GameObject::Create("buildings", root->transform())->AddComponent<MapSceneLayerStub>()->layer =
+        "buildings";
+    addRoadLanduseWater(GameObject::Create("factories", root->transform()));
+}
+
+void sceneSet(GameObject* root) {
+    AddMapPlugins(root, false);
+}
+
+// Cache read, parse and the plug-ins for all 25 tiles in one frame.
+void cacheToMeshes(benchmark::State& state, void (*plugins)(GameObject*)) {
     setUp();
     double spent = 0;
     size_t meshes = 0;
@@ -147,7 +174,7 @@ void BM_CacheToAllMeshes(benchmark::State& state) {
         auto* manager = root->AddComponent<TileManagerKel>();
         manager->Range = 2;
         manager->_player = player;
-        AddMapPlugins(root, false);
+        plugins(root);
         const auto t0 = Clock::now();
         Engine::instance().tick(0.02);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -161,7 +188,16 @@ void BM_CacheToAllMeshes(benchmark::State& state) {
     state.counters["ratio_to_bare_parse"] =
         spent / static_cast<double>(state.iterations()) / bareParseBaseline();
 }
-BENCHMARK(BM_CacheToAllMeshes)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_CacheToRoadLanduseWaterMeshes(benchmark::State& state) {
+    cacheToMeshes(state, threeFactories);
+}
+BENCHMARK(BM_CacheToRoadLanduseWaterMeshes)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_CacheToSceneMeshes(benchmark::State& state) {
+    cacheToMeshes(state, sceneSet);
+}
+BENCHMARK(BM_CacheToSceneMeshes)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The three factories alone over already parsed tiles.
 void BM_FactoriesOnParsedTiles(benchmark::State& state) {
@@ -172,15 +208,8 @@ void BM_FactoriesOnParsedTiles(benchmark::State& state) {
     for (auto _ : state) {
         Engine::reset();
         GameObject* host = GameObject::Create("factories");
-        auto* roads = host->AddComponent<RoadFactory>();
-        roads->FactorySettings = MapLayerStyles::Roads();
-        roads->MergeMeshes = roads->AddMeshCollider = true;
-        auto* landuse = host->AddComponent<LanduseFactory>();
-        landuse->FactorySettings = MapLayerStyles::Landuse();
-        landuse->AddMeshCollider = true;
-        auto* water = host->AddComponent<WaterFactory>();
-        water->FactorySettings = MapLayerStyles::Water();
-        water->MergeMeshes = water->AddMeshCollider = true;
+        addRoadLanduseWater(host);
+        auto factories = host->GetComponents<Factory>();
         Engine::instance().tick(0.02);
         std::vector<Tile*> tiles;
         for (size_t i = 0; i < docs.size(); ++i) {
@@ -192,7 +221,7 @@ void BM_FactoriesOnParsedTiles(benchmark::State& state) {
         }
         const auto t0 = Clock::now();
         for (Tile* tile : tiles)
-            for (Factory* f : std::vector<Factory*>{roads, landuse, water}) f->Create(tile);
+            for (Factory* f : factories) f->Create(tile);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(s);
         spent += s;
