@@ -4,6 +4,7 @@
 #include "engine/gui/GUIModule.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
 
 // One line per module, in the order their hooks run within a frame step.
 void InstallEngineModules() {
@@ -15,4 +16,5 @@ void InstallEngineModules() {
     e.addModule(std::make_unique<InputModule>());
     e.addModule(std::make_unique<PhysicsModule>());
     e.addModule(std::make_unique<GUIModule>());
+    e.addModule(std::make_unique<RenderModule>());
 }

@@ -1,0 +1,294 @@
+#include "engine/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RasterizerPool.h"
+
+namespace {
+
+// Past this many viewports from the centre a triangle is cut, so snapped coordinates stay small.
+constexpr float kGuard = 8.0f;
+constexpr int kBandRows = 16;
+
+enum Plane { kNear, kLeft, kRight, kBottom, kTop, kPlaneCount };
+
+float distance(const ClipVertex& v, int plane) {
+    switch (plane) {
+        case kNear:
+            return v.z + v.w;
+        case kLeft:
+            return v.x + kGuard * v.w;
+        case kRight:
+            return kGuard * v.w - v.x;
+        case kBottom:
+            return v.y + kGuard * v.w;
+        default:
+            return kGuard * v.w - v.y;
+    }
+}
+
+ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, float t) {
+    ClipVertex r;
+    r.x = a.x + (b.x - a.x) * t;
+    r.y = a.y + (b.y - a.y) * t;
+    r.z = a.z + (b.z - a.z) * t;
+    r.w = a.w + (b.w - a.w) * t;
+    r.color = {a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
+               a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t};
+    return r;
+}
+
+// Sutherland-Hodgman against one plane; n grows by at most one.
+int clipPolygon(const ClipVertex* in, int n, ClipVertex* out, int plane) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& a = in[i];
+        const ClipVertex& b = in[(i + 1) % n];
+        float da = distance(a, plane), db = distance(b, plane);
+        if (da >= 0) out[m++] = a;
+        if ((da >= 0) != (db >= 0)) out[m++] = lerp(a, b, da / (da - db));
+    }
+    return m;
+}
+
+int outcode(const ClipVertex& v) {
+    int c = 0;
+    if (v.x < -v.w) c |= 1;
+    if (v.x > v.w) c |= 2;
+    if (v.y < -v.w) c |= 4;
+    if (v.y > v.w) c |= 8;
+    if (v.z < -v.w) c |= 16;
+    if (v.z > v.w) c |= 32;
+    return c;
+}
+
+bool needsClip(const ClipVertex& v) {
+    for (int p = 0; p < kPlaneCount; ++p)
+        if (distance(v, p) < 0) return true;
+    return false;
+}
+
+struct Projected {
+    int32_t x, y;
+    float fx, fy, z;
+    Color c;
+};
+
+Projected project(const ClipVertex& v, const RasterViewport& vp) {
+    float iw = 1.0f / v.w;
+    float sx = vp.x + (v.x * iw + 1) * 0.5f * vp.width;
+    float sy = vp.y + (1 - v.y * iw) * 0.5f * vp.height;
+    Projected p;
+    p.x = static_cast<int32_t>(std::lround(sx * Rasterizer::kSubPixel));
+    p.y = static_cast<int32_t>(std::lround(sy * Rasterizer::kSubPixel));
+    p.fx = static_cast<float>(p.x) / Rasterizer::kSubPixel;
+    p.fy = static_cast<float>(p.y) / Rasterizer::kSubPixel;
+    p.z = (v.z * iw + 1) * 0.5f;
+    p.c = v.color;
+    return p;
+}
+
+bool sameColor(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+void emit(Projected p0, Projected p1, Projected p2, const RasterViewport& vp, CullMode cull,
+          std::vector<ScreenTriangle>& out) {
+    int64_t area =
+        static_cast<int64_t>(p1.x - p0.x) * (p2.y - p0.y) - static_cast<int64_t>(p1.y - p0.y) * (p2.x - p0.x);
+    if (area == 0) return;
+    if (area < 0) {
+        if (cull == CullMode::Back) return;
+        std::swap(p1, p2);
+    } else if (cull == CullMode::Front) {
+        return;
+    }
+    ScreenTriangle t;
+    const Projected* v[3] = {&p0, &p1, &p2};
+    int32_t mnx = std::min({p0.x, p1.x, p2.x}), mxx = std::max({p0.x, p1.x, p2.x});
+    int32_t mny = std::min({p0.y, p1.y, p2.y}), mxy = std::max({p0.y, p1.y, p2.y});
+    const int S = Rasterizer::kSubPixel;
+    // Pixels whose centres (i * S + S / 2) lie in the box.
+    auto firstCentre = [S](int32_t v) {
+        return static_cast<int>(std::ceil((v - S / 2) / static_cast<double>(S)));
+    };
+    auto lastCentre = [S](int32_t v) {
+        return static_cast<int>(std::floor((v - S / 2) / static_cast<double>(S)));
+    };
+    t.minX = std::max(firstCentre(mnx), vp.clipX0);
+    t.maxX = std::min(lastCentre(mxx), vp.clipX1 - 1);
+    t.minY = std::max(firstCentre(mny), vp.clipY0);
+    t.maxY = std::min(lastCentre(mxy), vp.clipY1 - 1);
+    if (t.minX > t.maxX || t.minY > t.maxY) return;
+    for (int i = 0; i < 3; ++i) {
+        t.x[i] = v[i]->x;
+        t.y[i] = v[i]->y;
+    }
+    double d1x = p1.fx - p0.fx, d1y = p1.fy - p0.fy, d2x = p2.fx - p0.fx, d2y = p2.fy - p0.fy;
+    double det = d1x * d2y - d2x * d1y;
+    auto plane = [&](double a0, double a1, double a2, float& base, float& ddx, float& ddy) {
+        double e1 = a1 - a0, e2 = a2 - a0;
+        double gx = (e1 * d2y - e2 * d1y) / det;
+        double gy = (d1x * e2 - d2x * e1) / det;
+        ddx = static_cast<float>(gx);
+        ddy = static_cast<float>(gy);
+        base = static_cast<float>(a0 - gx * p0.fx - gy * p0.fy);
+    };
+    plane(p0.z, p1.z, p2.z, t.z0, t.dzdx, t.dzdy);
+    t.flat = sameColor(p0.c, p1.c) && sameColor(p0.c, p2.c);
+    if (t.flat) {
+        t.flatColor = RenderTarget::Pack(p0.c);
+    } else {
+        const float* c[3] = {&p0.c.r, &p1.c.r, &p2.c.r};
+        for (int k = 0; k < 4; ++k) plane(c[0][k], c[1][k], c[2][k], t.c0[k], t.dcdx[k], t.dcdy[k]);
+    }
+    out.push_back(t);
+}
+
+inline uint8_t toByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+void Rasterizer::setup(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                       const RasterViewport& vp, CullMode cull, std::vector<ScreenTriangle>& out) {
+    if (outcode(a) & outcode(b) & outcode(c)) return;
+    if (!needsClip(a) && !needsClip(b) && !needsClip(c)) {
+        emit(project(a, vp), project(b, vp), project(c, vp), vp, cull, out);
+        return;
+    }
+    ClipVertex bufA[3 + kPlaneCount], bufB[3 + kPlaneCount];
+    bufA[0] = a;
+    bufA[1] = b;
+    bufA[2] = c;
+    int n = 3;
+    ClipVertex* in = bufA;
+    ClipVertex* tmp = bufB;
+    for (int p = 0; p < kPlaneCount && n >= 3; ++p) {
+        n = clipPolygon(in, n, tmp, p);
+        std::swap(in, tmp);
+    }
+    if (n < 3) return;
+    Projected first = project(in[0], vp);
+    Projected prev = project(in[1], vp);
+    for (int i = 2; i < n; ++i) {
+        Projected next = project(in[i], vp);
+        emit(first, prev, next, vp, cull, out);
+        prev = next;
+    }
+}
+
+void Rasterizer::drawRows(RenderTarget& target, const RasterViewport& vp,
+                          const std::vector<const std::vector<ScreenTriangle>*>& batches,
+                          const DrawOptions& opt, int y0, int y1) {
+    y0 = std::max(y0, vp.clipY0);
+    y1 = std::min(y1, vp.clipY1);
+    if (y0 >= y1) return;
+    const int W = target.width();
+    uint32_t* color = target.pixels();
+    float* depth = target.depth();
+    const int S = kSubPixel;
+    for (const auto* batch : batches) {
+        for (const ScreenTriangle& t : *batch) {
+            if (t.maxY < y0 || t.minY >= y1) continue;
+            int64_t A[3], B[3], bias[3];
+            int32_t ax[3], ay[3];
+            for (int i = 0; i < 3; ++i) {
+                int j = (i + 1) % 3;
+                int64_t dx = t.x[j] - t.x[i], dy = t.y[j] - t.y[i];
+                A[i] = -dy;
+                B[i] = dx;
+                ax[i] = t.x[i];
+                ay[i] = t.y[i];
+                // Top and left edges own the pixels on them, so shared edges are drawn once.
+                bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+                bias[i] = topLeft ? 0 : -1;
+            }
+            int rowStart = std::max(t.minY, y0), rowEnd = std::min(t.maxY, y1 - 1);
+            for (int py = rowStart; py <= rowEnd; ++py) {
+                int64_t cy = static_cast<int64_t>(py) * S + S / 2;
+                // The span where all three edges hold, widened by a pixel against rounding.
+                double lo = t.minX, hi = t.maxX;
+                int64_t erow[3];
+                bool empty = false;
+                for (int i = 0; i < 3; ++i) {
+                    erow[i] = B[i] * (cy - ay[i]);
+                    if (A[i] == 0) {
+                        if (erow[i] + bias[i] < 0) empty = true;
+                        continue;
+                    }
+                    double cx = ax[i] - static_cast<double>(erow[i]) / static_cast<double>(A[i]);
+                    double px = (cx - S / 2) / S;
+                    if (A[i] > 0)
+                        lo = std::max(lo, std::floor(px) - 1);
+                    else
+                        hi = std::min(hi, std::ceil(px) + 1);
+                }
+                if (empty || lo > hi) continue;
+                int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
+                int64_t cx0 = static_cast<int64_t>(xs) * S + S / 2;
+                int64_t e0 = A[0] * (cx0 - ax[0]) + erow[0] + bias[0];
+                int64_t e1 = A[1] * (cx0 - ax[1]) + erow[1] + bias[1];
+                int64_t e2 = A[2] * (cx0 - ax[2]) + erow[2] + bias[2];
+                int64_t s0 = A[0] * S, s1 = A[1] * S, s2 = A[2] * S;
+                float fy = static_cast<float>(py) + 0.5f;
+                float fx = static_cast<float>(xs) + 0.5f;
+                float z = t.z0 + t.dzdx * fx + t.dzdy * fy;
+                size_t row = static_cast<size_t>(py) * W;
+                float cr = 0, cg = 0, cb = 0, ca = 0;
+                if (!t.flat) {
+                    cr = t.c0[0] + t.dcdx[0] * fx + t.dcdy[0] * fy;
+                    cg = t.c0[1] + t.dcdx[1] * fx + t.dcdy[1] * fy;
+                    cb = t.c0[2] + t.dcdx[2] * fx + t.dcdy[2] * fy;
+                    ca = t.c0[3] + t.dcdx[3] * fx + t.dcdy[3] * fy;
+                }
+                bool entered = false;
+                for (int px = xs; px <= xe; ++px) {
+                    if ((e0 | e1 | e2) >= 0) {
+                        entered = true;
+                        size_t i = row + px;
+                        if (z <= 1.0f && (!opt.depthTest || z <= depth[i])) {
+                            uint32_t c;
+                            if (t.flat) {
+                                c = t.flatColor;
+                            } else {
+                                c = RenderTarget::Pack(
+                                    Color32{toByte(cr), toByte(cg), toByte(cb), toByte(ca)});
+                            }
+                            color[i] = opt.blend ? RenderTarget::Blend(color[i], c, 255) : c;
+                            if (opt.depthWrite) depth[i] = z;
+                        }
+                    } else if (entered) {
+                        break;
+                    }
+                    e0 += s0;
+                    e1 += s1;
+                    e2 += s2;
+                    z += t.dzdx;
+                    if (!t.flat) {
+                        cr += t.dcdx[0];
+                        cg += t.dcdx[1];
+                        cb += t.dcdx[2];
+                        ca += t.dcdx[3];
+                    }
+                }
+            }
+        }
+    }
+}
+
+void Rasterizer::draw(RenderTarget& target, const RasterViewport& vp,
+                      const std::vector<const std::vector<ScreenTriangle>*>& batches, const DrawOptions& opt,
+                      RasterizerPool& pool) {
+    int y0 = std::max(0, vp.clipY0), y1 = std::min(target.height(), vp.clipY1);
+    if (y0 >= y1) return;
+    int bands = (y1 - y0 + kBandRows - 1) / kBandRows;
+    pool.run(bands, [&](int b) {
+        int from = y0 + b * kBandRows;
+        drawRows(target, vp, batches, opt, from, std::min(y1, from + kBandRows));
+    });
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Triangles into a RenderTarget: clipping, back-face culling, depth test and colour, in two steps.
+// setup() turns one clip-space triangle (OpenGL conventions, as Camera's matrices give) into screen
+// triangles snapped to 1/16 pixel; draw() fills a batch of them over horizontal bands of the image on
+// the rasterizer pool. Within a band triangles are drawn in batch order, so the result does not depend
+// on the number of threads.
+//
+// Facing: a triangle is front-facing when its corners run clockwise on the screen (y up), which is
+// the side that Cross(b - a, c - a) points to; Cull::Back drops the others.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/RenderTarget.h"
+
+class RasterizerPool;
+
+struct ClipVertex {
+    float x = 0, y = 0, z = 0, w = 1;  // clip space
+    Color color;
+};
+
+struct ScreenTriangle {
+    int32_t x[3], y[3];             // 1/16 pixel, image space (y down)
+    float z0, dzdx, dzdy;           // depth plane (0..1) at pixel (0, 0) and its slopes
+    float c0[4], dcdx[4], dcdy[4];  // colour planes (r, g, b, a), used unless flat
+    uint32_t flatColor = 0;         // packed colour when flat
+    int minX, maxX, minY, maxY;     // covered pixels, inclusive
+    bool flat = true;
+};
+
+// Where the camera's image lands, in image pixels (y down), and the rows drawn.
+struct RasterViewport {
+    float x = 0, y = 0, width = 1, height = 1;
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // pixels drawn: [x0, x1) x [y0, y1)
+};
+
+enum class CullMode { Back, Front, Off };
+
+class Rasterizer {
+  public:
+    static constexpr int kSubPixel = 16;
+
+    // Appends the visible parts of the triangle (none when culled or outside the view).
+    static void setup(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const RasterViewport& vp,
+                      CullMode cull, std::vector<ScreenTriangle>& out);
+
+    struct DrawOptions {
+        bool depthTest = true;
+        bool depthWrite = true;
+        bool blend = false;  // source alpha over the image
+    };
+    // Draws the batches in order: every triangle of batches[0], then batches[1], ...
+    static void draw(RenderTarget& target, const RasterViewport& vp,
+                     const std::vector<const std::vector<ScreenTriangle>*>& batches, const DrawOptions& opt,
+                     RasterizerPool& pool);
+    // One band of rows, [y0, y1); what draw() runs per band.
+    static void drawRows(RenderTarget& target, const RasterViewport& vp,
+                         const std::vector<const std::vector<ScreenTriangle>*>& batches,
+                         const DrawOptions& opt, int y0, int y1);
+};

@@ -1,0 +1,46 @@
+#pragma once
+// Draws what the scene holds through each enabled camera, in increasing camera depth: the camera's
+// clear (sky colour, background colour or nothing), every active renderer's mesh on the camera's
+// layers with its material colours (lit by the scene's directional lights, unlit shaders and scenes
+// without a directional light flat), fog, then the text meshes. Opaque materials first, in scene
+// order; materials with alpha below 1 after them, farthest first, blended.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RenderTarget.h"
+
+class Camera;
+class Transform;
+class RasterizerPool;
+
+class SceneRenderer {
+  public:
+    struct Stats {
+        int cameras = 0;
+        int renderers = 0;            // renderers whose bounds reached a camera's view
+        long trianglesSubmitted = 0;  // triangles of those renderers
+        long trianglesDrawn = 0;      // screen triangles that reached the rasterizer after culling
+        int textMeshes = 0;
+    };
+
+    SceneRenderer();
+    explicit SceneRenderer(RasterizerPool& pool);
+
+    // Every camera; the target should have the screen's size.
+    void render(RenderTarget& target);
+    void renderCamera(Camera& camera, RenderTarget& target);
+    const Stats& stats() const { return stats_; }
+
+    // Local to world of a transform (parents' scale and rotation included, so skewed children work).
+    static Matrix4x4 LocalToWorld(const Transform* t);
+
+  private:
+    struct Draw;
+    const Matrix4x4& worldOf(const Transform* t);
+
+    RasterizerPool& pool_;
+    Stats stats_;
+    std::unordered_map<const Transform*, Matrix4x4> worldCache_;
+};

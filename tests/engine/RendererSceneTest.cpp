@@ -1,0 +1,294 @@
+// The scene as the renderer draws it: coverage of a quad in front of the camera, the far plane, facing,
+// depth order, lighting, fog, sky and the view being drawn only while attached.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSetup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/gui/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace {
+
+constexpr int kW = 160, kH = 120;
+const Color kSky = Color::FromBytes(0, 0, 255);
+
+bool same(Color32 a, Color32 b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+Color32 bytes(Color c) {
+    return RenderTarget::Unpack(RenderTarget::Pack(c));
+}
+
+class RendererSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallEngineModules();
+        Engine::reset();
+        Debug::SetMuted(true);
+        Screen::SetResolution(kW, kH);
+        target.resize(kW, kH);
+        GameObject* go = GameObject::Create("cam");
+        go->tag = "MainCamera";
+        cam = go->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = kSky;
+    }
+    void TearDown() override {
+        Engine::reset();
+        Screen::SetResolution(960, 640);
+    }
+    // A primitive with its own unlit-looking colour (no light in the scene draws flat).
+    GameObject* shape(PrimitiveType type, Vector3 pos, Color c) {
+        GameObject* o = Primitives::CreatePrimitive(type);
+        auto m = std::make_shared<Material>("Standard", "m");
+        m->color = c;
+        o->GetComponent<MeshRenderer>()->setSharedMaterial(m);
+        o->transform()->localPosition = pos;
+        return o;
+    }
+    void draw() {
+        SceneRenderer r;
+        r.render(target);
+        stats = r.stats();
+    }
+    // Pixels of the colour inside [x0, x1) x [y0, y1).
+    int count(Color c, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += same(target.pixel(x, y), bytes(c));
+        return n;
+    }
+    int countAll(Color c) const { return count(c, 0, 0, kW, kH); }
+
+    RenderTarget target;
+    Camera* cam = nullptr;
+    SceneRenderer::Stats stats;
+};
+
+TEST_F(RendererSceneTest, QuadInFrontOfTheCameraCoversItsProjectedSquare) {
+    // A 2 x 2 quad 5 ahead: half of it spans 1 / (5 tan 30°) of the half height, 20.8 pixels.
+    GameObject* q = shape(PrimitiveType::Quad, {0, 0, 5}, Color::red());
+    q->transform()->localScale = {2, 2, 1};
+    draw();
+    const int cx = kW / 2, cy = kH / 2, inner = 19, outer = 23;
+    EXPECT_EQ(count(Color::red(), cx - inner, cy - inner, cx + inner, cy + inner), 4 * inner * inner);
+    EXPECT_EQ(countAll(Color::red()), count(Color::red(), cx - outer, cy - outer, cx + outer, cy + outer));
+    EXPECT_TRUE(same(target.pixel(2, 2), bytes(kSky)));
+    EXPECT_EQ(stats.trianglesDrawn, 2);
+}
+
+TEST_F(RendererSceneTest, CameraPlacementMovesTheImage) {
+    // The quad to the camera's right and above shows in the upper right of the image (rows run down).
+    GameObject* q = shape(PrimitiveType::Quad, {2, 1.5f, 5}, Color::red());
+    q->transform()->localScale = {1, 1, 1};
+    draw();
+    EXPECT_GT(count(Color::red(), kW / 2, 0, kW, kH / 2), 0);
+    EXPECT_EQ(countAll(Color::red()), count(Color::red(), kW / 2, 0, kW, kH / 2));
+}
+
+TEST_F(RendererSceneTest, ObjectsBeyondTheFarPlaneAreNotDrawnAndCrossingOnesAreCut) {
+    cam->farClipPlane = 20;
+    GameObject* far = shape(PrimitiveType::Cube, {0, 0, 25}, Color::red());
+    far->transform()->localScale = {3, 3, 3};
+    draw();
+    EXPECT_EQ(countAll(Color::red()), 0);
+    EXPECT_EQ(stats.renderers, 0);
+
+    // A floor running from 2 to 40 ahead: drawn only up to the far plane, sky above the cut.
+    Destroy(far);
+    Engine::instance().tick(0.02);
+    cam->transform()->localPosition = {0, 2, 0};
+    GameObject* floor = shape(PrimitiveType::Plane, {0, 0, 21}, Color::green());
+    floor->transform()->localScale = {1, 1, 3.8f};
+    draw();
+    int rowOfHorizon = kH / 2;
+    EXPECT_GT(count(Color::green(), 0, rowOfHorizon + 10, kW, kH), 0);
+    // The far edge at depth 20 lies 2 / 20 · 60 / tan 30° ≈ 10.4 rows below the centre; above it, sky.
+    EXPECT_EQ(count(Color::green(), 0, 0, kW, rowOfHorizon + 9), 0);
+}
+
+TEST_F(RendererSceneTest, BackFacesAreCulledFrontFacesDrawn) {
+    // The quad faces -z, towards the camera: drawn. Turned about y it faces away: culled.
+    GameObject* q = shape(PrimitiveType::Quad, {0, 0, 5}, Color::red());
+    draw();
+    EXPECT_GT(countAll(Color::red()), 0);
+    q->transform()->localRotation = Quaternion::Euler(0, 180, 0);
+    draw();
+    EXPECT_EQ(countAll(Color::red()), 0);
+
+    // A mirroring scale turns the winding; the face still shows as the object looks.
+    q->transform()->localRotation = Quaternion::identity();
+    q->transform()->localScale = {-1, 1, 1};
+    draw();
+    EXPECT_GT(countAll(Color::red()), 0);
+}
+
+TEST_F(RendererSceneTest, GroundFacingUpShowsFromAboveNotFromBelow) {
+    // Map-style ground: triangles facing +y (Cross(b - a, c - a) up), seen by a camera looking down.
+    auto mesh = std::make_shared<Mesh>("ground");
+    mesh->vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    mesh->Apply();
+    ASSERT_GT(Vector3::Cross(mesh->vertices[1] - mesh->vertices[0], mesh->vertices[2] - mesh->vertices[0]).y,
+              0);
+    GameObject* g = GameObject::Create("ground");
+    g->AddComponent<MeshFilter>()->sharedMesh = mesh;
+    auto m = std::make_shared<Material>("Standard", "g");
+    m->color = Color::green();
+    g->AddComponent<MeshRenderer>()->setSharedMaterial(m);
+    cam->transform()->localPosition = {0, 10, -3};
+    cam->transform()->LookAt(Vector3::zero());
+    draw();
+    EXPECT_GT(countAll(Color::green()), kW * kH / 4);
+    cam->transform()->localPosition = {0, -10, -3};
+    cam->transform()->LookAt(Vector3::zero());
+    draw();
+    EXPECT_EQ(countAll(Color::green()), 0);
+}
+
+TEST_F(RendererSceneTest, NearerSurfaceHidesFartherWhateverTheOrder) {
+    GameObject* nearQ = shape(PrimitiveType::Quad, {0, 0, 4}, Color::red());
+    GameObject* farQ = shape(PrimitiveType::Quad, {0, 0, 6}, Color::green());
+    nearQ->transform()->localScale = {1, 1, 1};
+    farQ->transform()->localScale = {3, 3, 1};
+    draw();
+    EXPECT_TRUE(same(target.pixel(kW / 2, kH / 2), bytes(Color::red())));
+    EXPECT_GT(countAll(Color::green()), 0);
+}
+
+TEST_F(RendererSceneTest, InactiveDisabledAndMaskedRenderersAreNotDrawn) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject*, Camera*);
+    };
+    const Case cases[] = {
+        {"inactive object", [](GameObject* o, Camera*) { o->SetActive(false); }},
+        {"disabled renderer",
+         [](GameObject* o, Camera*) { o->GetComponent<MeshRenderer>()->enabled = false; }},
+        {"layer outside the mask",
+         [](GameObject* o, Camera* c) {
+             o->layer = 5;
+             c->cullingMask = ~(1 << 5);
+         }},
+        {"camera disabled", [](GameObject*, Camera* c) { c->enabled = false; }},
+    };
+    for (const Case& c : cases) {
+        GameObject* q = shape(PrimitiveType::Quad, {0, 0, 5}, Color::red());
+        c.change(q, cam);
+        draw();
+        EXPECT_EQ(countAll(Color::red()), 0) << c.what;
+        ObjectOps::DestroyImmediate(q);
+        cam->cullingMask = -1;
+        cam->enabled = true;
+    }
+}
+
+TEST_F(RendererSceneTest, DirectionalLightShadesByFacingAndSkyboxColourClears) {
+    GameObject* sun = GameObject::Create("sun");
+    auto* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    // Shining along +z, onto the quad's face (it faces -z, towards the camera).
+    sun->transform()->localRotation = Quaternion::Euler(0, 0, 0);
+    GameObject* q = shape(PrimitiveType::Quad, {0, 0, 5}, Color::white());
+    auto sky = std::make_shared<Material>("Skybox/Panoramic", "sky");
+    sky->color = Color::FromBytes(200, 220, 255);
+    RenderSettings::skybox = sky;
+    cam->clearFlags = CameraClearFlags::Skybox;
+    draw();
+    Color32 litSide = target.pixel(kW / 2, kH / 2);
+    EXPECT_TRUE(same(target.pixel(1, 1), bytes(sky->color)));
+    // Shining from behind, only the ambient light is left.
+    sun->transform()->localRotation = Quaternion::Euler(0, 180, 0);
+    draw();
+    Color32 darkSide = target.pixel(kW / 2, kH / 2);
+    EXPECT_EQ(litSide.r, 255);
+    EXPECT_LT(darkSide.r, 100);
+    (void)q;
+}
+
+TEST_F(RendererSceneTest, FogBlendsDistantSurfacesTowardsTheFogColour) {
+    GameObject* q = shape(PrimitiveType::Quad, {0, 0, 5}, Color::red());
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogStartDistance = 0;
+    RenderSettings::fogEndDistance = 10;
+    RenderSettings::fogColor = Color::white();
+    draw();
+    // Halfway into the fog: half red, half white.
+    Color32 c = target.pixel(kW / 2, kH / 2);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_NEAR(c.g, 128, 3);
+    EXPECT_NEAR(c.b, 128, 3);
+    (void)q;
+}
+
+TEST_F(RendererSceneTest, TransparentMaterialBlendsOverWhatIsBehind) {
+    shape(PrimitiveType::Quad, {0, 0, 6}, Color::green())->transform()->localScale = {3, 3, 1};
+    shape(PrimitiveType::Quad, {0, 0, 4}, Color(1, 0, 0, 0.5f));
+    draw();
+    Color32 c = target.pixel(kW / 2, kH / 2);
+    EXPECT_NEAR(c.r, 128, 3);
+    EXPECT_NEAR(c.g, 128, 3);
+}
+
+TEST_F(RendererSceneTest, TextMeshDrawsAtItsObjectAndHidesBehindNearerSurfaces) {
+    GameObject* label = GameObject::Create("label");
+    label->transform()->localPosition = {0, 0, 5};
+    auto* text = label->AddComponent<TextMesh>();
+    text->text = "HHH";
+    text->anchor = TextAnchor::MiddleCenter;
+    text->characterSize = 0.25f;
+    text->fontSize = 40;
+    text->color = Color::white();
+    draw();
+    int white = count(Color::white(), kW / 2 - 30, kH / 2 - 15, kW / 2 + 30, kH / 2 + 15);
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(countAll(Color::white()), white);
+    shape(PrimitiveType::Quad, {0, 0, 3}, Color::red())->transform()->localScale = {4, 4, 1};
+    draw();
+    EXPECT_EQ(countAll(Color::white()), 0);
+}
+
+TEST_F(RendererSceneTest, TheModuleDrawsOnlyWhileAViewIsAttached) {
+    RenderModule* module = RenderModule::Get();
+    ASSERT_NE(module, nullptr);
+    shape(PrimitiveType::Quad, {0, 0, 5}, Color::red());
+    Engine::instance().tick(0.02);
+    EXPECT_EQ(module->framesDrawn(), 0);
+    module->attachView();
+    Engine::instance().tick(0.02);
+    EXPECT_EQ(module->framesDrawn(), 1);
+    EXPECT_EQ(module->image().width(), kW);
+    EXPECT_TRUE(same(module->image().pixel(kW / 2, kH / 2), bytes(Color::red())));
+    module->detachView();
+    Engine::instance().tick(0.02);
+    EXPECT_EQ(module->framesDrawn(), 1);
+}
+
+TEST_F(RendererSceneTest, EngineResetRestoresSceneWideSettings) {
+    RenderSettings::fog = true;
+    RenderSettings::skybox = std::make_shared<Material>();
+    RenderModule::Get()->attachView();
+    Engine::reset();
+    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::skybox, nullptr);
+    EXPECT_FALSE(RenderModule::Get()->viewAttached());
+}
+
+}  // namespace
