@@ -96,9 +96,6 @@ void BuildingFactory::CreateMesh(const std::vector<Vector3>& corners, float minH
     if (!typeSettings.IsVolumetric) return;
 
     const bool counterClockwise = twiceArea(corners) > 0;
-    data.Vertices.reserve(data.Vertices.size() + 4 * n);
-    data.UV.reserve(data.UV.size() + 4 * n);
-    data.Indices.reserve(data.Indices.size() + 6 * n);
     auto wall = [&](int a, int b, bool closing) {
         const Vector3 A = data.Vertices[static_cast<size_t>(a)];
         const Vector3 B = data.Vertices[static_cast<size_t>(b)];

@@ -124,7 +124,6 @@ int BuildingFactoryBase::RoofByEarClipping(const std::vector<Vector3>& corners, 
     const int r = static_cast<int>(data.Vertices.size());
     const std::vector<int> triangles = Helpers::Triangulator(std::span<const Vector3>(corners)).Triangulate();
     for (const Vector3& c : corners) data.Vertices.emplace_back(c.x, height, c.z);
-    data.Indices.reserve(data.Indices.size() + triangles.size());
     for (int i : triangles) data.Indices.push_back(r + i);
     return r;
 }
