@@ -47,7 +47,8 @@ void registerDemoScene() {
 int runHeadless(const Options& o) {
     // Worker jobs run inline at their defined point, so a headless run is the same every time.
     WorkerPool::setInline(true);
-    double seconds = o.seconds >= 0 ? o.seconds : (o.frames >= 0 ? -1 : 10.0);
+    // Long enough by default for the demo to pass the start scene and walk the map for a while.
+    double seconds = o.seconds >= 0 ? o.seconds : (o.frames >= 0 ? -1 : 30.0);
     long frames = 0;
     // The game clock runs as fast as the frames go, except while web requests are in flight: then it
     // keeps to the wall clock, so that time-outs and retry schedules see real replies as a player would.
