@@ -19,7 +19,6 @@ FeatureReader::Vector2d FeatureReader::TileLocal(const JsonValue& position, Vect
 }
 
 void FeatureReader::ReadLine(const JsonValue& positions, Vector2d tileCentre, std::vector<Vector3>& out) {
-    out.reserve(out.size() + positions.count());
     for (const JsonValue p : positions) {
         const Vector2d d = TileLocal(p, tileCentre);
         out.emplace_back(ToSingle(d.x), 0.0f, ToSingle(d.y));

@@ -21,8 +21,6 @@ void LineStrip::Append(const std::vector<Vector3>& points, float width, Helpers:
     if (points.size() < 2) return;
     auto& v = data.Vertices;
     const size_t start = v.size();
-    v.reserve(start + 2 * points.size());
-    if (withUV) data.UV.reserve(start + 2 * points.size());
 
     float run = 0;
     for (size_t n = 1; n < points.size(); ++n) {

@@ -11,16 +11,13 @@ void PolygonFill::Append(const FeatureReader::Ring& ring, Helpers::MeshData& dat
     const int base = static_cast<int>(data.Vertices.size());
     const int n = static_cast<int>(ring.size());
 
-    data.Vertices.reserve(data.Vertices.size() + ring.size());
     for (const auto& p : ring) data.Vertices.emplace_back(ToSingle(p.x), 0.0f, ToSingle(p.y));
     if (withUV) {
-        data.UV.reserve(data.UV.size() + ring.size());
         for (const auto& p : ring) data.UV.emplace_back(ToSingle(p.x), ToSingle(p.y));
     }
 
     // The triangulation runs counter-clockwise in (x, y); the second corner first turns the faces up
     // once y becomes z.
-    data.Indices.reserve(data.Indices.size() + triangles.size());
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;  // never outside the block
