@@ -107,6 +107,7 @@ class CreatureWorld : public ::testing::Test {
         root = tmpl;
         PlayerPrefs::Open(root / "prefs.store");
         build();
+        tick();  // the first frame runs at time 0
     }
 
     void TearDown() override {
