@@ -1,13 +1,16 @@
 // fenwisp: runs the game on the engine loop, in a window or headless with a fixed frame time.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/SearchPlaceCommand.h"
+#include "app/Window.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSetup.h"
@@ -22,6 +25,8 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WorkerPool.h"
+#include "engine/render/ImageWriter.h"
+#include "engine/render/RenderModule.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -44,11 +49,125 @@ void registerDemoScene() {
     Engine::instance().registerScene("Demo", [] { GameObject::Create("spinner")->AddComponent<DemoSpinner>(); });
 }
 
+// ---- The view: screenshots and the window -------------------------------------------------------
+
+// Where a run without a display leaves its pictures, and when it takes them: the greeting, the rules,
+// the offline choice and the map once its tiles are built.
+constexpr const char* kDefaultShotFolder = "out/screenshots";
+const double kDefaultShotTimes[] = {2.0, 5.0, 11.0, 16.0, 22.0};
+
+struct PendingShots {
+    std::vector<Screenshot> shots;  // earliest first
+    size_t next = 0;
+    long drawnBefore = 0;
+};
+PendingShots& pendingShots() {
+    static PendingShots p;
+    return p;
+}
+
+// The pictures this run takes: those asked for, or, for the plain run without a display, a few of the
+// demo play-through.
+void planScreenshots(const Options& o, bool windowed) {
+    PendingShots& p = pendingShots();
+    p.shots = o.screenshots;
+    bool plainRun = o.scene.empty() && o.inputFile.empty() && o.seconds < 0 && o.frames < 0 && !o.headless;
+    if (p.shots.empty() && plainRun && !windowed) {
+        int n = 1;
+        for (double t : kDefaultShotTimes) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s/fenwisp-%02d.png", kDefaultShotFolder, n++);
+            p.shots.push_back({name, t});
+        }
+        std::printf("fenwisp: no display; running headless and writing screenshots to %s/\n", kDefaultShotFolder);
+    }
+    std::stable_sort(p.shots.begin(), p.shots.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
+    p.next = 0;
+}
+
+// A headless run without a length asked for lasts at least until its last picture.
+double lastScreenshotTime() {
+    double s = 0;
+    for (const Screenshot& shot : pendingShots().shots) s = std::max(s, shot.at);
+    return s;
+}
+
+// Before a headless frame: the view is attached only for frames that may reach a picture's time.
+void viewBeforeTick(double frameTime) {
+    PendingShots& p = pendingShots();
+    RenderModule* view = RenderModule::Get();
+    if (!view) return;
+    bool soon = p.next < p.shots.size() && p.shots[p.next].at <= Time::timeAsDouble + 1.5 * frameTime + 1e-9;
+    if (soon)
+        view->attachView();
+    else
+        view->detachView();
+    p.drawnBefore = view->framesDrawn();
+}
+
+// After a frame: writes the pictures whose time this drawn frame reached (a frame that was not drawn
+// leaves them for the next one).
+void viewAfterTick() {
+    PendingShots& p = pendingShots();
+    RenderModule* view = RenderModule::Get();
+    if (!view || view->framesDrawn() == p.drawnBefore) return;
+    while (p.next < p.shots.size() && p.shots[p.next].at <= Time::timeAsDouble + 1e-9) {
+        const Screenshot& shot = p.shots[p.next++];
+        std::string why;
+        if (ImageWriter::WritePng(view->image(), shot.file, &why))
+            std::printf("fenwisp: wrote %s (%.2f s)\n", shot.file.c_str(), Time::timeAsDouble);
+        else
+            std::fprintf(stderr, "fenwisp: screenshot %s: %s\n", shot.file.c_str(), why.c_str());
+    }
+}
+
+void reportMissedScreenshots() {
+    PendingShots& p = pendingShots();
+    for (size_t i = p.next; i < p.shots.size(); ++i)
+        std::fprintf(stderr, "fenwisp: the run ended before %.2f s: no screenshot %s\n", p.shots[i].at,
+                     p.shots[i].file.c_str());
+    p.next = p.shots.size();
+}
+
+int runHeadless(const Options& o);
+
+// The window at the real clock, until it is closed (or --seconds of game time have passed).
+int runWindowed(const Options& o) {
+    Window window;
+    std::string why;
+    if (!window.open(o.width, o.height, "Fenwisp", &why)) {
+        std::fprintf(stderr, "fenwisp: no window (%s); running headless\n", why.c_str());
+        return runHeadless(o);
+    }
+    RenderModule* view = RenderModule::Get();
+    view->attachView();
+    using Clock = std::chrono::steady_clock;
+    const auto frameBudget = std::chrono::duration<double>(1.0 / 60);
+    auto last = Clock::now();
+    for (;;) {
+        auto start = Clock::now();
+        if (!window.pollEvents()) break;
+        double dt = std::clamp(std::chrono::duration<double>(start - last).count(), 0.0, 0.1);
+        last = start;
+        pendingShots().drawnBefore = view->framesDrawn();
+        Engine::instance().tick(dt);
+        viewAfterTick();
+        window.present(view->image());
+        window.endFrame(dt);
+        if (o.seconds >= 0 && Time::timeAsDouble + 1e-9 >= o.seconds) break;
+        auto spent = Clock::now() - start;
+        if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+    }
+    reportMissedScreenshots();
+    return 0;
+}
+
 int runHeadless(const Options& o) {
     // Worker jobs run inline at their defined point, so a headless run is the same every time.
     WorkerPool::setInline(true);
     // Long enough by default for the demo to pass the start scene and walk the map for a while.
-    double seconds = o.seconds >= 0 ? o.seconds : (o.frames >= 0 ? -1 : 30.0);
+    double seconds = o.seconds >= 0 ? o.seconds : (o.frames >= 0 ? -1 : std::max(30.0, lastScreenshotTime()));
     long frames = 0;
     // The game clock runs as fast as the frames go, except while web requests are in flight: then it
     // keeps to the wall clock, so that time-outs and retry schedules see real replies as a player would.
@@ -71,9 +190,12 @@ int runHeadless(const Options& o) {
         } else {
             pacing = false;
         }
+        viewBeforeTick(o.frameTime);
         Engine::instance().tick(o.frameTime);
+        viewAfterTick();
         ++frames;
     }
+    reportMissedScreenshots();
     std::printf("fenwisp: ran %ld frames, %.2f s of game time in scene \"%s\"; %zu objects live\n", frames,
                 Time::timeAsDouble, Engine::instance().activeScene().c_str(), Engine::instance().objects().size());
     return 0;
@@ -132,7 +254,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fenwisp: no scene named \"%s\"\n", scene.c_str());
         return 1;
     }
-    int rc = runHeadless(o);
+    bool windowed = !o.headless && Window::DisplayAvailable();
+    planScreenshots(o, windowed);
+    int rc = windowed ? runWindowed(o) : runHeadless(o);
     if (!o.dumpSceneFile.empty()) {
         std::ofstream f(o.dumpSceneFile);
         f << DumpScene();

@@ -146,6 +146,13 @@ void emit(Projected p0, Projected p1, Projected p2, const RasterViewport& vp, Cu
     out.push_back(t);
 }
 
+int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int64_t ceilDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
 inline uint8_t toByte(float v) {
     if (!(v > 0)) return 0;
     if (v >= 1) return 255;
@@ -211,34 +218,47 @@ void Rasterizer::drawRows(RenderTarget& target, const RasterViewport& vp,
             int rowStart = std::max(t.minY, y0), rowEnd = std::min(t.maxY, y1 - 1);
             for (int py = rowStart; py <= rowEnd; ++py) {
                 int64_t cy = static_cast<int64_t>(py) * S + S / 2;
-                // The span where all three edges hold, widened by a pixel against rounding.
-                double lo = t.minX, hi = t.maxX;
-                int64_t erow[3];
-                bool empty = false;
-                for (int i = 0; i < 3; ++i) {
-                    erow[i] = B[i] * (cy - ay[i]);
+                // The exact span of pixel centres inside all three edges:
+                // E(px) = A (S px + S/2 - ax) + B (cy - ay) + bias >= 0.
+                int64_t lo = t.minX, hi = t.maxX;
+                for (int i = 0; i < 3 && lo <= hi; ++i) {
+                    int64_t r = B[i] * (cy - ay[i]) + bias[i];
                     if (A[i] == 0) {
-                        if (erow[i] + bias[i] < 0) empty = true;
+                        if (r < 0) hi = lo - 1;
                         continue;
                     }
-                    double cx = ax[i] - static_cast<double>(erow[i]) / static_cast<double>(A[i]);
-                    double px = (cx - S / 2) / S;
-                    if (A[i] > 0)
-                        lo = std::max(lo, std::floor(px) - 1);
+                    int64_t k = -r - A[i] * (S / 2 - ax[i]);  // S A px >= k
+                    int64_t d = A[i] * S;
+                    if (d > 0)
+                        lo = std::max(lo, ceilDiv(k, d));
                     else
-                        hi = std::min(hi, std::ceil(px) + 1);
+                        hi = std::min(hi, floorDiv(-k, -d));
                 }
-                if (empty || lo > hi) continue;
-                int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
-                int64_t cx0 = static_cast<int64_t>(xs) * S + S / 2;
-                int64_t e0 = A[0] * (cx0 - ax[0]) + erow[0] + bias[0];
-                int64_t e1 = A[1] * (cx0 - ax[1]) + erow[1] + bias[1];
-                int64_t e2 = A[2] * (cx0 - ax[2]) + erow[2] + bias[2];
-                int64_t s0 = A[0] * S, s1 = A[1] * S, s2 = A[2] * S;
-                float fy = static_cast<float>(py) + 0.5f;
-                float fx = static_cast<float>(xs) + 0.5f;
+                if (lo > hi) continue;
+                const int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
+                const float fy = static_cast<float>(py) + 0.5f;
+                const float fx = static_cast<float>(xs) + 0.5f;
                 float z = t.z0 + t.dzdx * fx + t.dzdy * fy;
-                size_t row = static_cast<size_t>(py) * W;
+                const float dz = t.dzdx;
+                uint32_t* crow = color + static_cast<size_t>(py) * W;
+                float* drow = depth + static_cast<size_t>(py) * W;
+                if (t.flat && !opt.blend) {
+                    const uint32_t c = t.flatColor;
+                    if (opt.depthTest && opt.depthWrite) {
+                        for (int px = xs; px <= xe; ++px, z += dz)
+                            if (z <= drow[px] && z <= 1.0f) {
+                                crow[px] = c;
+                                drow[px] = z;
+                            }
+                    } else {
+                        for (int px = xs; px <= xe; ++px, z += dz)
+                            if (z <= 1.0f && (!opt.depthTest || z <= drow[px])) {
+                                crow[px] = c;
+                                if (opt.depthWrite) drow[px] = z;
+                            }
+                    }
+                    continue;
+                }
                 float cr = 0, cg = 0, cb = 0, ca = 0;
                 if (!t.flat) {
                     cr = t.c0[0] + t.dcdx[0] * fx + t.dcdy[0] * fy;
@@ -246,29 +266,16 @@ void Rasterizer::drawRows(RenderTarget& target, const RasterViewport& vp,
                     cb = t.c0[2] + t.dcdx[2] * fx + t.dcdy[2] * fy;
                     ca = t.c0[3] + t.dcdx[3] * fx + t.dcdy[3] * fy;
                 }
-                bool entered = false;
                 for (int px = xs; px <= xe; ++px) {
-                    if ((e0 | e1 | e2) >= 0) {
-                        entered = true;
-                        size_t i = row + px;
-                        if (z <= 1.0f && (!opt.depthTest || z <= depth[i])) {
-                            uint32_t c;
-                            if (t.flat) {
-                                c = t.flatColor;
-                            } else {
-                                c = RenderTarget::Pack(
-                                    Color32{toByte(cr), toByte(cg), toByte(cb), toByte(ca)});
-                            }
-                            color[i] = opt.blend ? RenderTarget::Blend(color[i], c, 255) : c;
-                            if (opt.depthWrite) depth[i] = z;
-                        }
-                    } else if (entered) {
-                        break;
+                    if (z <= 1.0f && (!opt.depthTest || z <= drow[px])) {
+                        uint32_t c =
+                            t.flat
+                                ? t.flatColor
+                                : RenderTarget::Pack(Color32{toByte(cr), toByte(cg), toByte(cb), toByte(ca)});
+                        crow[px] = opt.blend ? RenderTarget::Blend(crow[px], c, 255) : c;
+                        if (opt.depthWrite) drow[px] = z;
                     }
-                    e0 += s0;
-                    e1 += s1;
-                    e2 += s2;
-                    z += t.dzdx;
+                    z += dz;
                     if (!t.flat) {
                         cr += t.dcdx[0];
                         cg += t.dcdx[1];

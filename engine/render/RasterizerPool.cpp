@@ -22,11 +22,15 @@ RasterizerPool& RasterizerPool::shared() {
     return *pool;
 }
 
-void RasterizerPool::drain() {
+void RasterizerPool::work(Batch& b) {
     for (;;) {
-        int i = next_.fetch_add(1);
-        if (i >= count_) return;
-        (*job_)(i);
+        int i = b.next.fetch_add(1);
+        if (i >= b.count) return;
+        (*b.job)(i);
+        if (b.finished.fetch_add(1) + 1 == b.count) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.notify_all();
+        }
     }
 }
 
@@ -36,34 +40,33 @@ void RasterizerPool::run(int count, const std::function<void(int)>& job) {
         for (int i = 0; i < count; ++i) job(i);
         return;
     }
+    auto batch = std::make_shared<Batch>();
+    batch->job = &job;
+    batch->count = count;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        job_ = &job;
-        count_ = count;
-        next_.store(0);
-        busy_ = static_cast<int>(workers_.size());
+        batch_ = batch;
         ++generation_;
     }
     wake_.notify_all();
-    drain();
+    work(*batch);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    job_ = nullptr;
+    done_.wait(lock, [&] { return batch->finished.load() == count; });
+    batch_.reset();
 }
 
 void RasterizerPool::workerLoop() {
     unsigned seen = 0;
     for (;;) {
+        std::shared_ptr<Batch> b;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
             if (stop_) return;
             seen = generation_;
+            b = batch_;
         }
-        drain();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (--busy_ == 0) done_.notify_one();
-        }
+        // A thread that wakes late finds its batch taken (or gone) and goes back to sleep.
+        if (b) work(*b);
     }
 }

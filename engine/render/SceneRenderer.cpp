@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -101,21 +102,6 @@ Color lightFor(const Lighting& l, Vector3 n) {
     return c;
 }
 
-Lighting gatherLights() {
-    Lighting l;
-    l.ambient = RenderSettings::ambientLight * RenderSettings::ambientIntensity;
-    for (auto& o : Engine::instance().objects()) {
-        if (o->destroyPending() || !o->activeInHierarchy()) continue;
-        for (Light* light : o->GetComponents<Light>()) {
-            if (!light->enabled || light->type != LightType::Directional) continue;
-            Vector3 toLight = o->transform()->forward() * -1.0f;
-            l.directional.push_back({toLight.normalized(), light->color * light->intensity});
-        }
-    }
-    l.lit = !l.directional.empty();
-    return l;
-}
-
 Fog currentFog() {
     Fog f;
     f.on = RenderSettings::fog;
@@ -153,6 +139,17 @@ bool boundsVisible(const Bounds& b, const Matrix4x4& mvp) {
         if (!all) return true;
     }
     return all == 0;
+}
+
+// Clears rows in bands over the pool: a full-screen clear is a good share of a frame.
+void clearInBands(RasterizerPool& pool, RenderTarget& target, int x0, int y0, int x1, int y1, Color c,
+                  bool colour, bool depth) {
+    constexpr int kRows = 32;
+    int bands = (y1 - y0 + kRows - 1) / kRows;
+    pool.run(bands, [&](int b) {
+        int from = y0 + b * kRows;
+        target.clearRect(x0, from, x1, std::min(y1, from + kRows), c, colour, depth);
+    });
 }
 
 std::string stripRichText(const std::string& s) {
@@ -219,15 +216,70 @@ const Matrix4x4& SceneRenderer::worldOf(const Transform* t) {
 void SceneRenderer::render(RenderTarget& target) {
     stats_ = Stats{};
     worldCache_.clear();
-    target.clearColor(Color::black());
-    target.clearDepth();
     std::vector<Camera*> cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Black where no camera clears; skipped when the first camera clears the whole screen anyway.
+    bool covered = !cams.empty() &&
+                   (cams[0]->clearFlags == CameraClearFlags::Skybox ||
+                    cams[0]->clearFlags == CameraClearFlags::SolidColor) &&
+                   cams[0]->rect.x <= 0 && cams[0]->rect.y <= 0 && cams[0]->rect.xMax() >= 1 &&
+                   cams[0]->rect.yMax() >= 1;
+    if (!covered)
+        clearInBands(pool_, target, 0, 0, target.width(), target.height(), Color::black(), true, true);
+    gatherScene();
     for (Camera* c : cams) renderCamera(*c, target);
+    gathered_ = false;
+    items_.clear();
     worldCache_.clear();
 }
 
+int SceneRenderer::kindOf(const Component& c) {
+    auto key = std::type_index(typeid(c));
+    auto it = kinds_.find(key);
+    if (it != kinds_.end()) return it->second;
+    int kind = dynamic_cast<const Renderer*>(&c)   ? 1
+               : dynamic_cast<const TextMesh*>(&c) ? 2
+               : dynamic_cast<const Light*>(&c)    ? 3
+                                                   : 0;
+    kinds_.emplace(key, kind);
+    return kind;
+}
+
+void SceneRenderer::gatherFrom(GameObject* go) {
+    if (!go->activeSelf() || go->destroyPending()) return;
+    for (auto& comp : go->components()) {
+        switch (kindOf(*comp)) {
+            case 1:
+                items_.push_back({go, static_cast<Renderer*>(comp.get()), nullptr});
+                break;
+            case 2:
+                items_.push_back({go, nullptr, static_cast<TextMesh*>(comp.get())});
+                break;
+            case 3: {
+                auto* light = static_cast<Light*>(comp.get());
+                if (light->enabled && light->type == LightType::Directional) {
+                    Vector3 toLight = (go->transform()->forward() * -1.0f).normalized();
+                    lights_.push_back({toLight, light->color * light->intensity});
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    for (Transform* child : go->transform()->children()) gatherFrom(child->gameObject());
+}
+
+void SceneRenderer::gatherScene() {
+    items_.clear();
+    lights_.clear();
+    for (auto& o : Engine::instance().objects())
+        if (!o->transform()->parent()) gatherFrom(o.get());
+    gathered_ = true;
+}
+
 void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
+    if (!gathered_) gatherScene();
     ++stats_.cameras;
     const int W = target.width(), H = target.height();
     Rect pr = cam.pixelRect();
@@ -247,11 +299,11 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
         case CameraClearFlags::SolidColor: {
             Color c = cam.clearFlags == CameraClearFlags::Skybox ? skyColor(cam) : cam.backgroundColor;
             c.a = 1;
-            target.clearRect(vp.clipX0, vp.clipY0, vp.clipX1, vp.clipY1, c, true, true);
+            clearInBands(pool_, target, vp.clipX0, vp.clipY0, vp.clipX1, vp.clipY1, c, true, true);
             break;
         }
         case CameraClearFlags::Depth:
-            target.clearRect(vp.clipX0, vp.clipY0, vp.clipX1, vp.clipY1, Color(), false, true);
+            clearInBands(pool_, target, vp.clipX0, vp.clipY0, vp.clipX1, vp.clipY1, Color(), false, true);
             break;
         case CameraClearFlags::Nothing:
             break;
@@ -261,7 +313,10 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
     const Matrix4x4 proj = cam.projectionMatrix();
     const Matrix4x4 viewProj = proj * view;
     const Vector3 eye = cam.transform()->position();
-    const Lighting lights = gatherLights();
+    Lighting lights;
+    lights.ambient = RenderSettings::ambientLight * RenderSettings::ambientIntensity;
+    lights.directional = lights_;
+    lights.lit = !lights.directional.empty();
     const Fog fog = currentFog();
     const auto defaultMaterial = Primitives::DefaultMaterial();
 
@@ -269,16 +324,15 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
     std::vector<std::unique_ptr<Draw>> draws;
     std::vector<TextMesh*> texts;
     long order = 0;
-    for (auto& o : Engine::instance().objects()) {
-        GameObject* go = o.get();
-        if (go->destroyPending() || !go->activeInHierarchy()) continue;
+    for (const SceneItem& item : items_) {
+        GameObject* go = item.object;
         if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
-        for (auto& comp : go->components()) {
-            if (auto* tm = dynamic_cast<TextMesh*>(comp.get())) {
-                if (!tm->text.empty()) texts.push_back(tm);
+        {
+            if (item.text) {
+                if (!item.text->text.empty()) texts.push_back(item.text);
                 continue;
             }
-            auto* r = dynamic_cast<Renderer*>(comp.get());
+            Renderer* r = item.renderer;
             if (!r || !r->enabled || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
             std::shared_ptr<Mesh> mesh = r->renderMesh();
             if (!mesh || mesh->vertices.empty() || mesh->triangles.empty()) continue;

@@ -4,14 +4,22 @@
 // layers with its material colours (lit by the scene's directional lights, unlit shaders and scenes
 // without a directional light flat), fog, then the text meshes. Opaque materials first, in scene
 // order; materials with alpha below 1 after them, farthest first, blended.
+#include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "engine/math/Color.h"
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RenderTarget.h"
 
 class Camera;
+class Component;
+class GameObject;
+class Renderer;
+class TextMesh;
 class Transform;
 class RasterizerPool;
 
@@ -38,9 +46,22 @@ class SceneRenderer {
 
   private:
     struct Draw;
+    struct SceneItem {
+        GameObject* object;
+        Renderer* renderer;
+        TextMesh* text;
+    };
     const Matrix4x4& worldOf(const Transform* t);
+    // Active objects' renderers, text meshes and directional lights, in hierarchy order.
+    void gatherScene();
+    void gatherFrom(GameObject* go);
+    int kindOf(const Component& c);
 
     RasterizerPool& pool_;
     Stats stats_;
     std::unordered_map<const Transform*, Matrix4x4> worldCache_;
+    std::unordered_map<std::type_index, int> kinds_;
+    std::vector<SceneItem> items_;
+    std::vector<std::pair<Vector3, Color>> lights_;  // towards the light, colour × intensity
+    bool gathered_ = false;
 };
