@@ -65,7 +65,8 @@ Brain* startMap() {
 void report(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(Engine::instance().objects().size());
     state.counters["gui_items"] = static_cast<double>(GUI::drawList().size());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Every run starts from a fresh scene and plays at most this many frames of it, so that the figure is

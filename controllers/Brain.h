@@ -85,7 +85,8 @@ class Brain : public Behaviour {
     std::vector<ObjectRef<GameObject>> seasonsEffects1, seasonsEffects2, seasonsEffects3, seasonsEffects4,
         seasonsEffects5;
     std::shared_ptr<Material> seasonBuildings, seasonFloor, seasonRoad, seasonWater;
-    std::vector<std::shared_ptr<Material>> seasonsBuildings, seasonsFloor, seasonsRoad, seasonsWater, seasonsSkybox;
+    std::vector<std::shared_ptr<Material>> seasonsBuildings, seasonsFloor, seasonsRoad, seasonsWater,
+        seasonsSkybox;
     std::vector<std::shared_ptr<Material>> stickers;  // [0] unused (no sticker)
     ObjectRef<GameObject> insight;
     Prefab EnemyID, EnemyIDHP, EnemyIDName;  // label, health-bar and name-label templates

@@ -4,7 +4,9 @@
 // Not built yet: nothing happens and nothing is drawn.
 #include "controllers/Brain.h"
 
-Routine Brain::startCatch() { co_return; }
+Routine Brain::startCatch() {
+    co_return;
+}
 
 void Brain::endCatch(int /*success*/) {}
 

@@ -38,10 +38,10 @@ const char* screenName(int s) {
 }
 
 const char* popupName(int p) {
-    static const char* const names[] = {"none",      "energy empty",   "exploration limit", "spirit storage full",
-                                        "tutorial",  "catch help",     "abandon",           "skill unlocks",
-                                        "herd help", "member level-up", "on water",         "offline reset",
-                                        "interactive tutorial"};
+    static const char* const names[] = {
+        "none",       "energy empty",  "exploration limit",   "spirit storage full", "tutorial",
+        "catch help", "abandon",       "skill unlocks",       "herd help",           "member level-up",
+        "on water",   "offline reset", "interactive tutorial"};
     return p >= 0 && p <= 12 ? names[p] : "unknown";
 }
 
@@ -155,7 +155,8 @@ void Brain::OnGUI() {
 }
 
 void Brain::loadingGUI() {
-    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height), hs = heightScale;
+    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height),
+                hs = heightScale;
     GUI::Label(Rect(0, 0, W, H), "", "blackFader");
     GUI::Label(Rect(W / 2 - 60 * hs, H / 2 - 20 * hs, 120 * hs, 40 * hs), "loading..", "defaultTextWhite");
 }
@@ -209,7 +210,8 @@ void Brain::herdOverlaysGUI() {
 
 void Brain::popupGUI() {
     if (messageStatus == 0) return;
-    GUI::Label(Rect(0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)), "", "blackFader");
+    GUI::Label(Rect(0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)), "",
+               "blackFader");
     if (locationStatus != 0) gpsOff();
     switch (messageStatus) {
         case 1:
@@ -256,7 +258,8 @@ void Brain::popupGUI() {
 // ---- The map HUD.
 
 void Brain::mapGUI() {
-    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height), hs = heightScale;
+    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height),
+                hs = heightScale;
 
     // Health along the bottom edge, with a marker running along it.
     healthBarWidth = staticV::alphaHealthMax > 0 ? W / staticV::alphaHealthMax * staticV::alphaHealth : 0;
@@ -279,7 +282,8 @@ void Brain::mapGUI() {
                 // The first fix rebuilds the map around the player: the den goes, a new season comes.
                 if (bridge) bridge->SendMessage("gpsLocation", 2);
                 spawnDen(2);
-                if (GameObject* player = playerObject.get()) player->transform()->setPosition(Vector3(1, 1, 1));
+                if (GameObject* player = playerObject.get())
+                    player->transform()->setPosition(Vector3(1, 1, 1));
                 gotGPSOnce = true;
                 if (seasonsFloor.size() >= 2)
                     staticV::season = Random::Range(1, static_cast<int>(seasonsFloor.size()) - 1);
@@ -289,7 +293,8 @@ void Brain::mapGUI() {
         if (spiritWalking) becomeSpirit(0);
     }
 
-    static const char* const banners[5] = {"criticalGUI", "attackingGUI", "defendGUI", "attackedGUI", "counterGUI"};
+    static const char* const banners[5] = {"criticalGUI", "attackingGUI", "defendGUI", "attackedGUI",
+                                           "counterGUI"};
     std::array<bool, 5> bot{};
     if (pvpBannerFlags(bot)) {
         static const float offsets[5] = {125, 95, 65, 35, 5};
@@ -325,7 +330,8 @@ void Brain::mapGUI() {
             setMessageStatus(0);
             touchWait(0.2f);
         }
-        if (!staticV::playOffline && GUI::Button(Rect(W - 130 * hs - notchMargin, 0, 30 * hs, 30 * hs), "", "scores")) {
+        if (!staticV::playOffline &&
+            GUI::Button(Rect(W - 130 * hs - notchMargin, 0, 30 * hs, 30 * hs), "", "scores")) {
             playSound(0);
             gpsOff();
             setGuiStatus(6);

@@ -24,11 +24,15 @@ int starScaled(int a, int stars) {
     return Mathf::Truncate(static_cast<float>(a) * quality);
 }
 
-TextMesh* labelText(GameObject* label) { return label ? label->GetComponentInChildren<TextMesh>(true) : nullptr; }
+TextMesh* labelText(GameObject* label) {
+    return label ? label->GetComponentInChildren<TextMesh>(true) : nullptr;
+}
 
 }  // namespace
 
-int Brain::herdField(int field) const { return R::Int(herdStringArray, field); }
+int Brain::herdField(int field) const {
+    return R::Int(herdStringArray, field);
+}
 
 void Brain::startHerd() {
     setGuiStatus(0);
@@ -69,12 +73,14 @@ void Brain::setupHerdCharacters() {
         herdPositionsIncrement = 5 * static_cast<int>(i);
         getHerdStringArraySelected(static_cast<int>(i));
         const int species = herdField(R::Species);
-        if (!master || species >= static_cast<int>(master->animalAni.size()) || !master->animalAni[species]) continue;
+        if (!master || species >= static_cast<int>(master->animalAni.size()) || !master->animalAni[species])
+            continue;
 
         GameObject* model = Instantiate(master->animalAni[species], stage ? stage->transform() : nullptr);
         if (!model) continue;
         Transform* t = model->transform();
-        t->localPosition = Vector3(static_cast<float>(herdPositionsIncrement), 0, static_cast<float>(herdPositionsIncrement));
+        t->localPosition = Vector3(static_cast<float>(herdPositionsIncrement), 0,
+                                   static_cast<float>(herdPositionsIncrement));
         t->localRotation = Quaternion::Euler(0, -130, 0);
         AnimalStats* stats = model->AddComponent<AnimalStats>();
         stats->animalNo = species;
@@ -175,7 +181,8 @@ void Brain::getHerdAlpha() {
 
 void Brain::setNewAlpha() {
     const int sel = herdNoSelected - 1;
-    if (sel > 0 && sel < static_cast<int>(herdStringArrayAll.size())) std::swap(herdStringArrayAll[sel], herdStringArrayAll[0]);
+    if (sel > 0 && sel < static_cast<int>(herdStringArrayAll.size()))
+        std::swap(herdStringArrayAll[sel], herdStringArrayAll[0]);
     herdNoSelected = 1;
     setupHerdCharacters();
     spawnAlpha(0);

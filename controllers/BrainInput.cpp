@@ -41,7 +41,8 @@ void turnAboutVertical(GameObject* pivot, float degrees) {
 
 void Brain::Update() {
     syncStatus();
-    if (maxTilesPending && guiStatus != 3 && guiStatus != 4 && guiStatus != 5) TotalTiles(staticV::totalTiles);
+    if (maxTilesPending && guiStatus != 3 && guiStatus != 4 && guiStatus != 5)
+        TotalTiles(staticV::totalTiles);
     groundCheck();
     if (guiStatus == 4) {
         herdInput();
@@ -113,11 +114,12 @@ void Brain::mapStep() {
     } else if (Input::touchCount == 2) {
         touch0 = Input::GetTouch(0);
         touch1 = Input::GetTouch(1);
-        const float before = Vector2::Distance(touch0.position - touch0.deltaPosition,
-                                               touch1.position - touch1.deltaPosition);
+        const float before =
+            Vector2::Distance(touch0.position - touch0.deltaPosition, touch1.position - touch1.deltaPosition);
         const float now = Vector2::Distance(touch0.position, touch1.position);
         if (touch0.phase == TouchPhase::Moved && touch1.phase == TouchPhase::Moved)
-            h = Mathf::Clamp(h + (before - now) * ZoomSpeed, static_cast<float>(ZoomMin), static_cast<float>(ZoomMax));
+            h = Mathf::Clamp(h + (before - now) * ZoomSpeed, static_cast<float>(ZoomMin),
+                             static_cast<float>(ZoomMax));
     }
     if (cam) cam->localPosition.y = h;
 
@@ -176,8 +178,8 @@ void Brain::herdInput() {
 
     GameObject* herdCam = herdObjects.size() > 1 ? herdObjects[1].get() : nullptr;
     const int sel = herdNoSelected - 1;
-    GameObject* model = sel >= 0 && sel < static_cast<int>(herdPlayerModels.size()) ? herdPlayerModels[sel].get()
-                                                                                     : nullptr;
+    GameObject* model =
+        sel >= 0 && sel < static_cast<int>(herdPlayerModels.size()) ? herdPlayerModels[sel].get() : nullptr;
     if (herdCam) {
         Transform* t = herdCam->transform();
         t->localPosition.y = selectingSticker ? 1.8f : 2.0f;

@@ -50,7 +50,8 @@ void Brain::spawnAlpha(int status) {
     const int n = master->animalNo;
     if (n < 0 || n >= static_cast<int>(master->animalAni.size()) || !master->animalAni[n]) return;
 
-    GameObject* model = Instantiate(master->animalAni[n], player->transform()->position(), player->transform()->rotation());
+    GameObject* model =
+        Instantiate(master->animalAni[n], player->transform()->position(), player->transform()->rotation());
     if (!model) return;
     model->transform()->SetParent(player->transform());
     model->transform()->localPosition = Vector3();
@@ -100,7 +101,8 @@ void spiritLook(Brain& b, SkinnedMeshRenderer* r, const Materials& own, Material
                 int spiritColour, int stickerColour) {
     if (!r) return;
     // An index with no sticker material behind it shows no sticker.
-    const bool withSticker = sticker > 0 && sticker < static_cast<int>(b.stickers.size()) && b.stickers[sticker];
+    const bool withSticker =
+        sticker > 0 && sticker < static_cast<int>(b.stickers.size()) && b.stickers[sticker];
     Materials list = own;
     if (withSticker) list.push_back(b.stickers[sticker]);
     if (!list.empty()) list[0] = b.spiritMaterial;
@@ -122,8 +124,8 @@ void Brain::becomeSpirit(int status) {
         animalLook(*this, r, CurMaterialOrig, CurMaterial, staticV::alphaAnimalColour);
         spiritWalking = false;
     } else if (status == 1) {
-        spiritLook(*this, r, CurMaterialOrig, CurMaterial, staticV::alphaSpiritSticker, staticV::alphaSpiritColour,
-                   staticV::alphaSpiritStickerColour);
+        spiritLook(*this, r, CurMaterialOrig, CurMaterial, staticV::alphaSpiritSticker,
+                   staticV::alphaSpiritColour, staticV::alphaSpiritStickerColour);
         spiritWalking = true;
     } else {
         spiritWalking = false;
@@ -136,8 +138,8 @@ void Brain::becomeSpiritHerd(int status) {
         animalLook(*this, r, CurMaterialOrigHerd, CurMaterialHerd, herdField(R::AnimalColour));
         selectingSpiritForm = false;
     } else if (status == 1) {
-        spiritLook(*this, r, CurMaterialOrigHerd, CurMaterialHerd, herdField(R::Sticker), herdField(R::SpiritColour),
-                   herdField(R::StickerColour));
+        spiritLook(*this, r, CurMaterialOrigHerd, CurMaterialHerd, herdField(R::Sticker),
+                   herdField(R::SpiritColour), herdField(R::StickerColour));
         selectingSpiritForm = true;
     } else {
         selectingSpiritForm = false;

@@ -10,7 +10,9 @@ void Brain::setSettings() {}
 
 void Brain::setGraphicsDefault() {}
 
-Routine Brain::setGraphics() { co_return; }
+Routine Brain::setGraphics() {
+    co_return;
+}
 
 void Brain::setSeason() {}
 

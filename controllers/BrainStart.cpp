@@ -27,9 +27,13 @@ const MessageTable* Brain::messageTable() const {
     return &table;
 }
 
-void Brain::Awake() { staticV::tutorialScene = false; }
+void Brain::Awake() {
+    staticV::tutorialScene = false;
+}
 
-void Brain::Start() { StartCoroutine(startSequence()); }
+void Brain::Start() {
+    StartCoroutine(startSequence());
+}
 
 bool Brain::startGroundFound() const {
     return Physics::Raycast(Vector3(10, 40, 10), -transform()->up(), 50.0f);
@@ -47,7 +51,8 @@ Routine Brain::startSequence() {
     spiritLevelUp(0);
     setSettings();
     // The season materials are indexed by season number; entry 0 is the herd screen's.
-    if (seasonsFloor.size() >= 2) staticV::season = Random::Range(1, static_cast<int>(seasonsFloor.size()) - 1);
+    if (seasonsFloor.size() >= 2)
+        staticV::season = Random::Range(1, static_cast<int>(seasonsFloor.size()) - 1);
     setSeason();
     setVolume();
 
@@ -113,7 +118,9 @@ void Brain::setupBackgroundSound() {
         }
 }
 
-void Brain::touchWait(float time) { StartCoroutine(touchWaitRoutine(time)); }
+void Brain::touchWait(float time) {
+    StartCoroutine(touchWaitRoutine(time));
+}
 
 Routine Brain::touchWaitRoutine(float time) {
     // Not counted: the first lock to end opens input again.
@@ -132,7 +139,9 @@ void Brain::insightActivator() {
     }
 }
 
-void Brain::BrainCbytes(float amount) { totalBytes = Mathf::SaturatingInt(amount); }
+void Brain::BrainCbytes(float amount) {
+    totalBytes = Mathf::SaturatingInt(amount);
+}
 
 void Brain::TotalTiles(int amount) {
     staticV::totalTiles = amount;
@@ -150,7 +159,9 @@ void Brain::TotalTiles(int amount) {
     setGuiStatus(-1);
 }
 
-void Brain::locationFailed(int /*reason*/) { locationStatus = 0; }
+void Brain::locationFailed(int /*reason*/) {
+    locationStatus = 0;
+}
 
 void Brain::playSound(int index) {
     if (index < 0 || index >= static_cast<int>(soundObjs.size())) return;

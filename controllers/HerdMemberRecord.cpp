@@ -46,7 +46,8 @@ std::vector<std::string> HerdMemberRecord::SplitHerd(const std::string& herdText
     size_t start = 0;
     for (;;) {
         size_t slash = herdText.find('/', start);
-        std::string piece = herdText.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string piece =
+            herdText.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!piece.empty()) out.push_back(std::move(piece));
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -123,7 +124,8 @@ int HerdMemberRecord::Fallback(int field) {
 
 int HerdMemberRecord::Int(const std::vector<std::string>& fields, int field) {
     int v = 0;
-    if (field < 0 || field >= static_cast<int>(fields.size()) || !ParseInt(fields[field], v)) return Fallback(field);
+    if (field < 0 || field >= static_cast<int>(fields.size()) || !ParseInt(fields[field], v))
+        return Fallback(field);
     const Range r = rangeOf(field);
     if (field == Species && (v < r.lo || v > r.hi)) return kFallbackSpecies;
     if (v < r.lo) return static_cast<int>(r.lo);
@@ -156,7 +158,8 @@ void HerdMemberRecord::Set(std::vector<std::string>& fields, int field, const st
 
 std::string HerdMemberRecord::NumberText(float value) {
     if (!std::isfinite(value)) return "0";
-    if (value == std::trunc(value) && std::fabs(value) < 2e9f) return std::to_string(static_cast<long long>(value));
+    if (value == std::trunc(value) && std::fabs(value) < 2e9f)
+        return std::to_string(static_cast<long long>(value));
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return "0";

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/gui/GUISkin.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -19,7 +20,6 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
-#include "engine/physics/CharacterController.h"
 #include "map/location/BrainC.h"
 #include "scenes/GameSkin.h"
 #include "scenes/SpeciesModels.h"
@@ -36,7 +36,8 @@ std::shared_ptr<Material> material(const std::string& name, Color c) {
 }
 
 // A drawn shape without a collider, so that taps pass through to the map.
-GameObject* shape(const std::string& name, PrimitiveType type, std::shared_ptr<Material> m, Transform* parent = nullptr) {
+GameObject* shape(const std::string& name, PrimitiveType type, std::shared_ptr<Material> m,
+                  Transform* parent = nullptr) {
     GameObject* o = GameObject::Create(name, parent);
     o->AddComponent<MeshFilter>()->sharedMesh = Primitives::CreateMesh(type);
     o->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
@@ -84,10 +85,10 @@ Prefab denTemplate() {
 // Sound objects by index; the clip names say what each one is for.
 std::vector<ObjectRef<GameObject>> buildSounds() {
     static const char* const uses[28] = {
-        "click",    "close",   "re-roll",  "form switch", "energy",  "step 1",  "step 2",   "step 3",
-        "refused",  "confirm", "BG",       "medicine",    "insight", "counter", "block",    "critical",
-        "attack 1", "attack 2", "attack 3", "hit taken",  "heal",    "escape",  "throw",    "ball hit",
-        "catch",    "curve",   "run",      "gps"};
+        "click",  "close",    "re-roll",  "form switch", "energy",   "step 1",    "step 2",
+        "step 3", "refused",  "confirm",  "BG",          "medicine", "insight",   "counter",
+        "block",  "critical", "attack 1", "attack 2",    "attack 3", "hit taken", "heal",
+        "escape", "throw",    "ball hit", "catch",       "curve",    "run",       "gps"};
     GameObject* group = GameObject::Create("Sounds");
     std::vector<ObjectRef<GameObject>> out;
     for (int i = 0; i < 28; ++i) {
@@ -220,7 +221,8 @@ void BuildMapSceneController() {
 
     brain->spiritMaterial = material("spirit", Color(0.6f, 0.85f, 1, 0.6f));
     brain->stickers = {nullptr};
-    static const char* const stickerNames[4] = {"sticker star", "sticker heart", "sticker stripe", "sticker spot"};
+    static const char* const stickerNames[4] = {"sticker star", "sticker heart", "sticker stripe",
+                                                "sticker spot"};
     for (const char* n : stickerNames) brain->stickers.push_back(material(n, Color::white()));
 
     // Season materials by season number; entry 0 is the herd screen's sky.

@@ -75,13 +75,18 @@ constexpr Look kLooks[AnimalStats::kSpeciesCount] = {
 };
 // clang-format on
 
-Color fromBytes(const unsigned char c[3]) { return Color::FromBytes(c[0], c[1], c[2]); }
+Color fromBytes(const unsigned char c[3]) {
+    return Color::FromBytes(c[0], c[1], c[2]);
+}
 
 // Body scale by species size (1 small to 3 large).
-float scaleOf(int size) { return size <= 1 ? 0.5f : (size == 2 ? 0.9f : 1.5f); }
+float scaleOf(int size) {
+    return size <= 1 ? 0.5f : (size == 2 ? 0.9f : 1.5f);
+}
 
 // A drawn part without a collider: taps and rays go to the map, not to the animals' stand-in parts.
-GameObject* part(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m) {
+GameObject* part(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                 std::shared_ptr<Material> m) {
     GameObject* o = GameObject::Create(name, parent);
     o->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
     o->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
@@ -97,12 +102,13 @@ struct Species {
 }  // namespace
 
 Color SpeciesModels::CoatColour(int species) {
-    return species >= 1 && species <= AnimalStats::kSpeciesCount ? fromBytes(kLooks[species - 1].coat) : Color::grey();
+    return species >= 1 && species <= AnimalStats::kSpeciesCount ? fromBytes(kLooks[species - 1].coat)
+                                                                 : Color::grey();
 }
 
 Color SpeciesModels::MarkingsColour(int species) {
     return species >= 1 && species <= AnimalStats::kSpeciesCount ? fromBytes(kLooks[species - 1].markings)
-                                                                  : Color::grey();
+                                                                 : Color::grey();
 }
 
 std::vector<Prefab> SpeciesModels::Templates() {
@@ -151,7 +157,8 @@ std::vector<Prefab> SpeciesModels::Templates() {
             pm->heightObj = anchor;
 
             auto* anim = root->AddComponent<Animation>();
-            const WrapMode wraps[4] = {WrapMode::Loop, WrapMode::Loop, WrapMode::ClampForever, WrapMode::Once};
+            const WrapMode wraps[4] = {WrapMode::Loop, WrapMode::Loop, WrapMode::ClampForever,
+                                       WrapMode::Once};
             for (int c = 0; c < 4; ++c)
                 if (!s.clips[c].empty() && !anim->GetState(s.clips[c]))
                     anim->AddClip(std::make_shared<AnimationClip>(s.clips[c], 1.0f, wraps[c]), s.clips[c]);

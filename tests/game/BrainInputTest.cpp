@@ -14,7 +14,9 @@ namespace {
 
 using namespace braintest;
 
-float flatDistance(Vector3 a, Vector3 b) { return Vector2::Distance(Vector2(a.x, a.z), Vector2(b.x, b.z)); }
+float flatDistance(Vector3 a, Vector3 b) {
+    return Vector2::Distance(Vector2(a.x, a.z), Vector2(b.x, b.z));
+}
 
 class BrainInput : public BrainScene {
   protected:
@@ -30,14 +32,16 @@ class BrainInput : public BrainScene {
     // A screen point near the avatar whose ray meets walkable map ground within reach.
     std::optional<Target> walkableTarget() const {
         const Vector3 p = player()->transform()->position();
-        const Vector3 offsets[] = {{2.5f, 0, 2.5f}, {-2.5f, 0, 2.5f}, {3, 0, 0},   {-3, 0, 0},    {0, 0, 3},
-                                   {2, 0, -2},      {-2, 0, -2},     {0, 0, -3.5f}, {3.5f, 0, 1}, {-3.5f, 0, 1}};
+        const Vector3 offsets[] = {{2.5f, 0, 2.5f}, {-2.5f, 0, 2.5f}, {3, 0, 0},   {-3, 0, 0},
+                                   {0, 0, 3},       {2, 0, -2},       {-2, 0, -2}, {0, 0, -3.5f},
+                                   {3.5f, 0, 1},    {-3.5f, 0, 1}};
         for (Vector3 o : offsets) {
             const Vector3 s = camera()->WorldToScreenPoint(p + o);
             RaycastHit hit;
             if (!Physics::Raycast(camera()->ScreenPointToRay(s), hit)) continue;
             const std::string& name = hit.gameObject()->name;
-            const bool walkable = name.find("Road") != std::string::npos || name.find("map") != std::string::npos ||
+            const bool walkable = name.find("Road") != std::string::npos ||
+                                  name.find("map") != std::string::npos ||
                                   name.find("landuse") != std::string::npos;
             const float d = Vector3::Distance(hit.point, p);
             if (walkable && d > 2 && d < 4.5f && s.y < 500) return Target{Vector2(s.x, s.y), hit.point, name};

@@ -20,7 +20,9 @@ using Kartovel::Models::TileManagerKel;
 const std::string kOne = "8|1|0|0||3|0|5|1|1|0|0|1";
 const std::string kThree = kOne + "/12|3|1|2|Woolly|4|0|20|2|5|1|3|1/14|2|0|0||2|0|7|1|1|0|1|1";
 
-bool near(double a, double b) { return std::fabs(a - b) < 1e-4; }
+bool near(double a, double b) {
+    return std::fabs(a - b) < 1e-4;
+}
 
 TEST_F(BrainScene, StartShowsLoadingUntilGroundThenTheMapAndTheTutorialForANewPlayer) {
     load(kOne);
@@ -112,13 +114,14 @@ TEST_P(BrainTutorialStart, SmallHerdsGetTheTutorialPopupOnPageOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HerdSizes, BrainTutorialStart,
-                         ::testing::Values(TutorialCase{"one", kOne, true}, TutorialCase{"three", kThree, true},
+                         ::testing::Values(TutorialCase{"one", kOne, true},
+                                           TutorialCase{"three", kThree, true},
                                            TutorialCase{"six", kSixHerd, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrainScene, ANewPlayersTutorialReturnsToPageOneAfterThreeSecondsUnlessFinished) {
     start(kOne);
-    brain->tutorialStatus = 3;  // the player turned pages
+    brain->tutorialStatus = 3;                         // the player turned pages
     tickUntil([&] { return Time::time > 3.32f; }, 4);  // 3.35 s
     EXPECT_EQ(brain->tutorialStatus, 3);
     tick();  // 3.4 s: the one wait of the start sequence ends
@@ -216,7 +219,8 @@ TEST_P(BrainExplorationLimit, WaitsUntilTheScreenIsLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BrainExplorationLimit,
-                         ::testing::Values(DeferCase{"catch", 3}, DeferCase{"herd", 4}, DeferCase{"defeated", 5}),
+                         ::testing::Values(DeferCase{"catch", 3}, DeferCase{"herd", 4},
+                                           DeferCase{"defeated", 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrainScene, TheExplorationLimitWaitEndsWhenTheBudgetIsReset) {
@@ -327,7 +331,8 @@ TEST_P(BrainMalformedHerd, TheSceneStillStartsAndTheTextIsKeptUntilRebuilt) {
     ASSERT_TRUE(brain->playerModel);
     EXPECT_GE(staticV::alphaHealthMax, 1.0f);
     EXPECT_LE(staticV::alphaHealth, staticV::alphaHealthMax);
-    EXPECT_EQ(staticV::herdsString, GetParam().herd.empty() ? HerdMemberRecord::DefaultRecord() : GetParam().herd);
+    EXPECT_EQ(staticV::herdsString,
+              GetParam().herd.empty() ? HerdMemberRecord::DefaultRecord() : GetParam().herd);
     tickFor(1);
     EXPECT_EQ(brain->guiStatus, 2);
 }
@@ -338,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"trailingSeparator", kOne + "/", 1, 8},
                       MalformedCase{"doubledSeparator", kOne + "//12|2", 2, 8},
                       MalformedCase{"shortRecord", "5|10", 1, 5},
-                      MalformedCase{"notNumbers", "lion|ten|x|y|name|many|far|ok|red|blue|no|none|once", 1, 8},
+                      MalformedCase{"notNumbers", "lion|ten|x|y|name|many|far|ok|red|blue|no|none|once", 1,
+                                    8},
                       MalformedCase{"outOfRange", "77|-4|-1|99999|n|9|0|-30|0|400|-2|0|-1", 1, 8},
                       MalformedCase{"hugeNumbers", "99999999999|99999999999|0|0||3|0|1e40|1|1|0|0|1", 1, 8}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -12,7 +12,9 @@ using namespace braintest;
 class HUD : public BrainScene {
   protected:
     const GUIDrawList& drawn() const { return GUI::drawList(); }
-    const GUIDrawItem* button(const std::string& style) const { return drawn().findStyle(style, GUIDrawKind::Button); }
+    const GUIDrawItem* button(const std::string& style) const {
+        return drawn().findStyle(style, GUIDrawKind::Button);
+    }
     void expectRect(const GUIDrawItem* item, Rect r) const {
         ASSERT_NE(item, nullptr) << drawn().describe();
         EXPECT_EQ(item->rect, r) << item->styleName << "\n" << drawn().describe();
@@ -38,7 +40,8 @@ TEST_F(HUD, TheLoadingScreenDarkensEverythingUnderItsText) {
     EXPECT_EQ(text->fontSize, 40);
     EXPECT_EQ(text->textColor, Color::white());
     bool traced = false;
-    for (auto& e : Trace::EventsOf("gui-text")) traced = traced || e.details.find("loading..") != std::string::npos;
+    for (auto& e : Trace::EventsOf("gui-text"))
+        traced = traced || e.details.find("loading..") != std::string::npos;
     EXPECT_TRUE(traced);
 }
 

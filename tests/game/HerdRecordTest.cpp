@@ -16,17 +16,38 @@ TEST(HerdRecordFields, WholeNumbersOutsideTheirRangeOrNotNumbersReadAsTheDocumen
         const char* text;
         int read;
     } cases[] = {
-        {R::Species, "12", 12},       {R::Species, "49", 49},        {R::Species, "0", 8},
-        {R::Species, "50", 8},        {R::Species, "-3", 8},         {R::Species, "lion", 8},
-        {R::Species, "", 8},          {R::Species, " 7 ", 7},        {R::Species, "+7", 7},
-        {R::Species, "7.0", 8},       {R::Species, "99999999999", 8}, {R::Level, "0", 1},
-        {R::Level, "101", 100},       {R::Level, "x", 1},            {R::Captures, "-5", 0},
-        {R::Captures, "10000", 9999}, {R::Victories, "12", 12},      {R::Stars, "9", 5},
-        {R::Stars, "0", 1},           {R::Stars, "", 1},             {R::Distance, "-40", -40},
-        {R::Distance, "far", 0},      {R::AnimalColour, "23", 23},   {R::AnimalColour, "99", 99},
-        {R::SpiritColour, "q", 1},    {R::Sticker, "-1", 0},         {R::Sticker, "3", 3},
-        {R::StickerColour, "0", 0},   {R::StickerColour, "", 1},     {R::LevelUps, "0", 0},
-        {R::LevelUps, "-2", 0},       {R::LevelUps, "4", 4},
+        {R::Species, "12", 12},
+        {R::Species, "49", 49},
+        {R::Species, "0", 8},
+        {R::Species, "50", 8},
+        {R::Species, "-3", 8},
+        {R::Species, "lion", 8},
+        {R::Species, "", 8},
+        {R::Species, " 7 ", 7},
+        {R::Species, "+7", 7},
+        {R::Species, "7.0", 8},
+        {R::Species, "99999999999", 8},
+        {R::Level, "0", 1},
+        {R::Level, "101", 100},
+        {R::Level, "x", 1},
+        {R::Captures, "-5", 0},
+        {R::Captures, "10000", 9999},
+        {R::Victories, "12", 12},
+        {R::Stars, "9", 5},
+        {R::Stars, "0", 1},
+        {R::Stars, "", 1},
+        {R::Distance, "-40", -40},
+        {R::Distance, "far", 0},
+        {R::AnimalColour, "23", 23},
+        {R::AnimalColour, "99", 99},
+        {R::SpiritColour, "q", 1},
+        {R::Sticker, "-1", 0},
+        {R::Sticker, "3", 3},
+        {R::StickerColour, "0", 0},
+        {R::StickerColour, "", 1},
+        {R::LevelUps, "0", 0},
+        {R::LevelUps, "-2", 0},
+        {R::LevelUps, "4", 4},
     };
     for (auto& c : cases) {
         std::vector<std::string> fields(R::kFieldCount, "1");
@@ -46,8 +67,8 @@ TEST(HerdRecordFields, HealthReadsWholeAndDecimalNumbersAndFallsBackToOne) {
     const struct {
         const char* text;
         float read;
-    } cases[] = {{"9", 9},     {"9.5", 9.5f}, {"0", 0},   {"-2", 0},  {"-2.5", 0}, {"abc", 1},
-                 {"", 1},      {"inf", 1},    {"nan", 1}, {"9x", 1},  {"1e40", 1e9f}, {" 12 ", 12}};
+    } cases[] = {{"9", 9}, {"9.5", 9.5f}, {"0", 0},   {"-2", 0}, {"-2.5", 0},    {"abc", 1},
+                 {"", 1},  {"inf", 1},    {"nan", 1}, {"9x", 1}, {"1e40", 1e9f}, {" 12 ", 12}};
     for (auto& c : cases) {
         std::vector<std::string> fields(R::kFieldCount, "1");
         fields[R::Health] = c.text;
@@ -71,7 +92,8 @@ TEST(HerdRecordFields, HerdTextsSplitIntoTheirNonEmptyRecordsAndJoinBack) {
     EXPECT_EQ(R::JoinHerd({}), "");
     EXPECT_EQ(R::SplitFields("a||b|"), (std::vector<std::string>{"a", "", "b", ""}));
     EXPECT_EQ(R::JoinFields(R::SplitFields("1|2|3")), "1|2|3||||||||||");
-    EXPECT_EQ(R::JoinFields(R::SplitFields("1|2|3|4|5|6|7|8|9|10|11|12|13|14")), "1|2|3|4|5|6|7|8|9|10|11|12|13");
+    EXPECT_EQ(R::JoinFields(R::SplitFields("1|2|3|4|5|6|7|8|9|10|11|12|13|14")),
+              "1|2|3|4|5|6|7|8|9|10|11|12|13");
 }
 
 TEST(HerdRecordFields, NumbersAreWrittenWithoutADecimalPartWhenWhole) {
@@ -137,15 +159,16 @@ TEST_F(HerdFixture, SelectingAMemberSetsItsHealthAttackAndCameraDistance) {
         int attack;
         float camZ;
     } cases[] = {
-        {"8|1|0|0||3|0|5|1|1|0|0|1", 1, -3},      // chicken, size 1: health max (10 + 1) × 1.05 → 11
-        {kSheep, 1, -4},                          // sheep, size 2: (20 + 3) × 1.15 → 26
+        {"8|1|0|0||3|0|5|1|1|0|0|1", 1, -3},       // chicken, size 1: health max (10 + 1) × 1.05 → 11
+        {kSheep, 1, -4},                           // sheep, size 2: (20 + 3) × 1.15 → 26
         {"1|100|0|0||5|0|999|1|1|0|0|1", 15, -5},  // elephant, size 3: 154 × 1.25 → 192; attack 32 → 15
     };
     for (auto& c : cases) {
         setHerd(kAlpha + "/" + c.record);
         brain->getHerdStringArraySelected(1);
         brain->setHerdSelected(1);
-        const int level = R::Int(brain->herdStringArray, R::Level), stars = R::Int(brain->herdStringArray, R::Stars);
+        const int level = R::Int(brain->herdStringArray, R::Level),
+                  stars = R::Int(brain->herdStringArray, R::Stars);
         const int base = brain->herdAnimalStats->animalLives;
         const float expectedMax = std::trunc(static_cast<float>(base + level) * (stars / 10.0f + 0.75f));
         EXPECT_FLOAT_EQ(brain->healthBarHerdMax, expectedMax) << c.record;
@@ -163,7 +186,8 @@ TEST_F(HerdFixture, ARebuiltRecordKeepsValidTextByteForByteAndStoresTheHerd) {
     brain->setHerdStringArrayAll(1);
     EXPECT_EQ(staticV::herdsString, herd);
     std::string saved = herd;
-    for (size_t at = saved.find('|'); at != std::string::npos; at = saved.find('|', at + 2)) saved.replace(at, 1, "{}");
+    for (size_t at = saved.find('|'); at != std::string::npos; at = saved.find('|', at + 2))
+        saved.replace(at, 1, "{}");
     EXPECT_EQ(stored(), saved);
 }
 

@@ -17,10 +17,11 @@ TEST_F(HerdFixture, PresetColoursByNumberAndBlackForAnyOtherNumber) {
     const struct {
         int no;
         float r, g, b;
-    } cases[] = {{1, 1, 1, 1},       {2, 1, 0, 0},          {3, 1, 0.5f, 0},       {9, 1, 1, 0.5f},
-                 {10, 0, 1, 0},      {14, 0, 0, 1},         {18, 0.5f, 0.5f, 1},   {19, 0.69f, 0.58f, 0.2f},
-                 {20, 0.5f, 0.25f, 0}, {21, 0.25f, 0.125f, 0}, {22, 0.5f, 0.5f, 0.5f}, {23, 0, 0, 0},
-                 {0, 0, 0, 0},       {-4, 0, 0, 0},         {99, 0, 0, 0}};
+    } cases[] = {
+        {1, 1, 1, 1},         {2, 1, 0, 0},           {3, 1, 0.5f, 0},        {9, 1, 1, 0.5f},
+        {10, 0, 1, 0},        {14, 0, 0, 1},          {18, 0.5f, 0.5f, 1},    {19, 0.69f, 0.58f, 0.2f},
+        {20, 0.5f, 0.25f, 0}, {21, 0.25f, 0.125f, 0}, {22, 0.5f, 0.5f, 0.5f}, {23, 0, 0, 0},
+        {0, 0, 0, 0},         {-4, 0, 0, 0},          {99, 0, 0, 0}};
     for (auto& c : cases) {
         const Color col = brain->presetColours(c.no, 1);
         expectColour(col, c.r, c.g, c.b, "colour " + std::to_string(c.no));
@@ -62,8 +63,8 @@ TEST_F(HerdFixture, TheAnimalLookTintsTheAlphasOwnCopiesOnly) {
     // The template's shared materials keep the species' colours.
     GameObject* fresh = Instantiate(species->animalAni[9]);
     const Color coat = SpeciesModels::CoatColour(9);
-    expectColour(fresh->GetComponent<PlayerModel>()->skinMesh->sharedMaterials()[0]->color, coat.r, coat.g, coat.b,
-                 "template");
+    expectColour(fresh->GetComponent<PlayerModel>()->skinMesh->sharedMaterials()[0]->color, coat.r, coat.g,
+                 coat.b, "template");
 }
 
 TEST_F(HerdFixture, TheSpiritLookWithoutAStickerKeepsTheModelsSlotCount) {
