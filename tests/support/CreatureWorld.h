@@ -30,6 +30,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/TextMesh.h"
 #include "scenes/SpeciesModels.h"
 #include "services/SaveLoad.h"
