@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scenes/GameSkinArt.h"
+
 namespace {
 
 bool isText(const std::string& n) {
@@ -35,12 +37,17 @@ GUIStyle makeStyle(const std::string& n) {
     } else if (isOutline(n)) {
         s.normal.backgroundColor = {0.55f, 0.85f, 1, 0.6f};
     } else if (n.rfind("healthBar", 0) == 0 || n.rfind("xpBar", 0) == 0) {
-        s.normal.backgroundColor = n == "xpBarBG" ? Color{0, 0, 0, 0.6f} : Color{0.3f, 0.85f, 0.35f, 1};
+        s.normal.backgroundColor = n == "xpBarBG"        ? Color{0, 0, 0, 0.6f}
+                                   : n == "xpBarSpirit"  ? Color{0.35f, 0.85f, 1, 1}
+                                   : n == "xpBarInsight" ? Color{0.67f, 0.45f, 0.95f, 1}
+                                   : n == "xpBarCombat"  ? Color{0.9f, 0.3f, 0.25f, 1}
+                                                         : Color{0.3f, 0.85f, 0.35f, 1};
     } else {
         // Icons and icon buttons: a plain tile until the art is drawn.
         s.normal.textColor = Color::white();
         s.normal.backgroundColor = {0.25f, 0.3f, 0.38f, 0.9f};
     }
+    GameSkinArt::Apply(s);
     return s;
 }
 
