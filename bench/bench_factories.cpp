@@ -3,25 +3,15 @@
 // against a bare parse of the same bytes; also the map scene's whole plug-in set, and the three
 // factories alone on parsed tiles. ratio_to_bare_parse is run time over parse time.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <string>
 #include <vector>
 
-#include "engine/core/Debug.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/platform/AppPaths.h"
 #include "engine/platform/JsonDocument.h"
-#include "engine/platform/WorkerPool.h"
 #include "engine/render/MeshFilter.h"
 #include "map/factories/LanduseFactory.h"
 #include "map/factories/RoadFactory.h"
@@ -37,8 +27,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace BenchSupport;
 using Kartovel::Helpers::GM;
 using Kartovel::Helpers::VectorD::Vector2d;
 using Kartovel::Models::Tile;
@@ -48,80 +37,9 @@ using Kartovel::Models::Factories::LanduseFactory;
 using Kartovel::Models::Factories::RoadFactory;
 using Kartovel::Models::Factories::WaterFactory;
 
-struct TileText {
-    int x, y;
-    std::string text;
-};
-
-fs::path blockFolder() {
-    return fs::path(FENWISP_SOURCE_DIR) / "assets" / "16";
-}
-
-const std::vector<TileText>& texts() {
-    static const std::vector<TileText> all = [] {
-        std::vector<TileText> out;
-        for (int x = 19293; x <= 19297; ++x)
-            for (int y = 24638; y <= 24642; ++y) {
-                std::ifstream in(blockFolder() / ("buildings_roads_landuse_water_" + std::to_string(x) + "_" +
-                                                  std::to_string(y)),
-                                 std::ios::binary);
-                std::stringstream s;
-                s << in.rdbuf();
-                out.push_back({x, y, s.str()});
-            }
-        return out;
-    }();
-    return all;
-}
-
-size_t blockBytes() {
-    size_t n = 0;
-    for (auto& t : texts()) n += t.text.size();
-    return n;
-}
-
-const fs::path& dataFolder() {
-    static const fs::path data = [] {
-        std::string tmpl = (fs::temp_directory_path() / "fenwisp-bench-factories-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        const fs::path root = tmpl;
-        fs::create_directories(root / "data");
-        fs::create_directories(root / "CachedTileData" / "16");
-        for (auto& e : fs::directory_iterator(blockFolder()))
-            fs::copy_file(e.path(), root / "CachedTileData" / "16" / e.path().filename());
-        return root / "data";
-    }();
-    return data;
-}
-
-double bareParseSeconds() {
-    std::vector<std::shared_ptr<const JsonDocument>> docs;
-    docs.reserve(texts().size());
-    const auto t0 = Clock::now();
-    for (const auto& t : texts()) docs.push_back(JsonDocument::Parse(t.text));
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    benchmark::DoNotOptimize(docs.data());
-    return s;
-}
-
-double bareParseBaseline() {
-    static const double best = [] {
-        double b = 1e9;
-        for (int i = 0; i < 7; ++i) b = std::min(b, bareParseSeconds());
-        return b;
-    }();
-    return best;
-}
-
 void setUp() {
-    static bool once = [] {
-        InstallEngineModules();
-        Debug::SetMuted(true);
-        return true;
-    }();
-    (void)once;
-    AppPaths::SetPersistentDataPath(dataFolder());
-    WorkerPool::setInline(true);
+    InstallEngineOnce();
+    UseBlockCache(true);
 }
 
 size_t meshCount() {
@@ -132,8 +50,7 @@ size_t meshCount() {
 }
 
 void BM_BareParse(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(bareParseSeconds());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * blockBytes()));
+    BareParse(state);
 }
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -175,18 +92,15 @@ void cacheToMeshes(benchmark::State& state, void (*plugins)(GameObject*)) {
         manager->Range = 2;
         manager->_player = player;
         plugins(root);
-        const auto t0 = Clock::now();
-        Engine::instance().tick(0.02);
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double s = SecondsOf([] { Engine::instance().tick(0.02); });
         state.SetIterationTime(s);
         spent += s;
         meshes = meshCount();
     }
     Engine::reset();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * blockBytes()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
     state.counters["meshes"] = static_cast<double>(meshes);
-    state.counters["ratio_to_bare_parse"] =
-        spent / static_cast<double>(state.iterations()) / bareParseBaseline();
+    ReportRatioToBareParse(state, spent);
 }
 
 void BM_CacheToRoadLanduseWaterMeshes(benchmark::State& state) {
@@ -203,7 +117,7 @@ BENCHMARK(BM_CacheToSceneMeshes)->Unit(benchmark::kMillisecond)->UseManualTime()
 void BM_FactoriesOnParsedTiles(benchmark::State& state) {
     setUp();
     std::vector<std::shared_ptr<const JsonDocument>> docs;
-    for (const auto& t : texts()) docs.push_back(JsonDocument::Parse(t.text));
+    for (const auto& t : BlockTexts()) docs.push_back(JsonDocument::Parse(t));
     double spent = 0;
     for (auto _ : state) {
         Engine::reset();
@@ -214,22 +128,21 @@ void BM_FactoriesOnParsedTiles(benchmark::State& state) {
         std::vector<Tile*> tiles;
         for (size_t i = 0; i < docs.size(); ++i) {
             Tile* tile = GameObject::Create("tile")->AddComponent<Tile>();
-            tile->TileTms = Vector2d(texts()[i].x, texts()[i].y);
+            tile->TileTms = Vector2d(BlockTiles()[i].x, BlockTiles()[i].y);
             tile->Rect = GM::TileBounds(tile->TileTms, 16);
             tile->Data = docs[i];
             tiles.push_back(tile);
         }
-        const auto t0 = Clock::now();
-        for (Tile* tile : tiles)
-            for (Factory* f : factories) f->Create(tile);
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double s = SecondsOf([&] {
+            for (Tile* tile : tiles)
+                for (Factory* f : factories) f->Create(tile);
+        });
         state.SetIterationTime(s);
         spent += s;
     }
     Engine::reset();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * blockBytes()));
-    state.counters["ratio_to_bare_parse"] =
-        spent / static_cast<double>(state.iterations()) / bareParseBaseline();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
+    ReportRatioToBareParse(state, spent);
 }
 BENCHMARK(BM_FactoriesOnParsedTiles)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -1,0 +1,146 @@
+#pragma once
+// What the map benchmarks share: the Lower Manhattan 5 x 5 block of zoom-16 tiles kept in the
+// repository's tile cache, a data folder whose cache holds it, the bare parse of its bytes that the
+// ratio counters divide by, and the one-time engine set-up.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/EngineSetup.h"
+#include "engine/platform/AppPaths.h"
+#include "engine/platform/JsonDocument.h"
+#include "engine/platform/WorkerPool.h"
+
+namespace BenchSupport {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct BlockTile {
+    int x, y;
+    fs::path path;
+};
+
+inline fs::path BlockFolder() {
+    return fs::path(FENWISP_SOURCE_DIR) / "assets" / "16";
+}
+
+// The 25 tiles, x then y (the order of their file names).
+inline const std::vector<BlockTile>& BlockTiles() {
+    static const std::vector<BlockTile> all = [] {
+        std::vector<BlockTile> out;
+        for (int x = 19293; x <= 19297; ++x)
+            for (int y = 24638; y <= 24642; ++y)
+                out.push_back({x, y,
+                               BlockFolder() / ("buildings_roads_landuse_water_" + std::to_string(x) + "_" +
+                                                std::to_string(y))});
+        return out;
+    }();
+    return all;
+}
+
+inline std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The tiles' bytes, read once, in BlockTiles() order.
+inline const std::vector<std::string>& BlockTexts() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> out;
+        for (const BlockTile& t : BlockTiles()) out.push_back(ReadFile(t.path));
+        return out;
+    }();
+    return all;
+}
+
+inline size_t BlockBytes() {
+    size_t n = 0;
+    for (auto& t : BlockTexts()) n += t.size();
+    return n;
+}
+
+// A data folder whose cache holds the block, made once per run.
+inline const fs::path& BlockDataFolder() {
+    static const fs::path data = [] {
+        std::string tmpl = (fs::temp_directory_path() / "fenwisp-bench-block-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        const fs::path root = tmpl;
+        fs::create_directories(root / "data");
+        fs::create_directories(root / "CachedTileData" / "16");
+        for (auto& e : fs::directory_iterator(BlockFolder()))
+            fs::copy_file(e.path(), root / "CachedTileData" / "16" / e.path().filename());
+        return root / "data";
+    }();
+    return data;
+}
+
+template <class Work>
+double SecondsOf(Work&& work) {
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Parse only: the trees are freed after the clock stops, as the pipeline keeps its tiles' trees.
+inline double BareParseSeconds() {
+    std::vector<std::shared_ptr<const JsonDocument>> docs;
+    docs.reserve(BlockTexts().size());
+    const double s = SecondsOf([&] {
+        for (const auto& t : BlockTexts()) docs.push_back(JsonDocument::Parse(t));
+    });
+    benchmark::DoNotOptimize(docs.data());
+    return s;
+}
+
+// The best of a few runs, as a steady baseline for the ratios.
+inline double BareParseBaseline() {
+    static const double best = [] {
+        double b = 1e9;
+        for (int i = 0; i < 7; ++i) b = std::min(b, BareParseSeconds());
+        return b;
+    }();
+    return best;
+}
+
+// The body of every BM_BareParse: the block's parse time and bytes.
+inline void BareParse(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(BareParseSeconds());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
+}
+
+// Mean run time over bare parse time, for `spent` seconds over all iterations.
+inline void ReportRatioToBareParse(benchmark::State& state, double spent) {
+    state.counters["ratio_to_bare_parse"] =
+        spent / static_cast<double>(state.iterations()) / BareParseBaseline();
+}
+
+// The engine modules, installed once per run, with the log muted.
+inline void InstallEngineOnce() {
+    static bool once = [] {
+        InstallEngineModules();
+        Debug::SetMuted(true);
+        return true;
+    }();
+    (void)once;
+}
+
+// Tile managers read the block from BlockDataFolder()'s cache; parses run inline or on the workers.
+inline void UseBlockCache(bool inlineParse) {
+    AppPaths::SetPersistentDataPath(BlockDataFolder());
+    WorkerPool::setInline(inlineParse);
+}
+
+}  // namespace BenchSupport
