@@ -1,12 +1,20 @@
 // Calls into components of other subsystems: the high-score screen and the map animals.
-//
-// Not built yet: the scores screen draws nothing.
 #include "controllers/Brain.h"
 #include "creatures/EnemyMapAI.h"
+#include "services/Scores.h"
 
-void Brain::scoresGUI() {}
+void Brain::scoresGUI() {
+    if (Scores* s = scores.get()) {
+        s->scoresGUI();
+        return;
+    }
+    // Without the high-score screen there is nothing to show: back to the map.
+    setGuiStatus(2);
+}
 
-void Brain::startScores() {}
+void Brain::startScores() {
+    if (Scores* s = scores.get()) StartCoroutine(s->startScores());
+}
 
 void Brain::revealAnimal(GameObject* animal) {
     enemyMapAI = animal ? animal->GetComponent<EnemyMapAI>() : nullptr;
