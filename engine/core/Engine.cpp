@@ -105,18 +105,20 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 void GameObject::SendMessage(const std::string& method, MessageArg arg, SendMessageOptions opt) {
     bool received = false;
     if (activeInHierarchy()) {
-        // Index loop: a receiver may add components or send further messages.
+        // Index loop: a receiver may add components or send further messages. It may also destroy
+        // this object at once, which ends the message there.
+        ObjectRef<GameObject> self(this);
         for (size_t i = 0; i < components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(components_[i].get());
             if (!b) continue;
             const MessageTable* table = b->messageTable();
             const MessageTable::Call* call = table ? table->find(method) : nullptr;
             if (!call) continue;
-            ObjectRef<Behaviour> keep(b);
             if ((*call)(*b, arg))
                 received = true;
             else
                 Debug::LogWarning("message " + method + " to " + name + ": argument does not fit the receiver");
+            if (!self) return;
         }
     }
     if (!received && opt == SendMessageOptions::RequireReceiver)

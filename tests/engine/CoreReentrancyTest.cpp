@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSetup.h"
+#include "engine/core/Time.h"
+
+// Callbacks that change the world under the engine's own loops: destroying objects at once, moving
+// them between trees, starting routines from a wait's predicate.
+namespace {
+
+std::vector<std::string> g_log;
+
+class Hooked : public Behaviour {
+  public:
+    std::string id;
+    std::function<void(Hooked*)> onAwake, onDisable, onDestroy, onPoke;
+    explicit Hooked(std::string i = "h") : id(std::move(i)) {}
+    void Awake() override {
+        g_log.push_back(id + ".Awake");
+        if (onAwake) onAwake(this);
+    }
+    void Update() override { g_log.push_back(id + ".Update"); }
+    void OnDisable() override {
+        g_log.push_back(id + ".OnDisable");
+        if (onDisable) onDisable(this);
+    }
+    void OnDestroy() override {
+        g_log.push_back(id + ".OnDestroy");
+        if (onDestroy) onDestroy(this);
+    }
+    void poke() {
+        g_log.push_back(id + ".poke");
+        if (onPoke) onPoke(this);
+    }
+    FENWISP_MESSAGES();
+};
+const MessageTable* Hooked::messageTable() const {
+    static const MessageTable table{{"poke", &Hooked::poke}};
+    return &table;
+}
+
+class CoreReentrancyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallEngineModules();
+        Engine::reset();
+        g_log.clear();
+        Debug::SetMuted(true);
+        Debug::ClearCaptured();
+    }
+    void tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) Engine::instance().tick(0.02);
+    }
+};
+
+TEST_F(CoreReentrancyTest, ReceiverDestroyingItsObjectAtOnceEndsTheMessage) {
+    GameObject* g = GameObject::Create("g");
+    g->AddComponent<Hooked>("a")->onPoke = [](Hooked* h) { ObjectOps::DestroyImmediate(h->gameObject()); };
+    g->AddComponent<Hooked>("b");
+    ObjectRef<GameObject> ref(g);
+    g_log.clear();
+    g->SendMessage("poke");
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.poke", "a.OnDisable", "a.OnDestroy", "b.OnDisable",
+                                               "b.OnDestroy"}));
+}
+
+}  // namespace
