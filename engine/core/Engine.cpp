@@ -291,10 +291,12 @@ void Engine::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
 void Engine::onActiveChanged(GameObject* obj, bool wasActiveInHierarchy) {
     std::vector<GameObject*> tree;
     collectTree(obj, tree);
+    // A callback may destroy objects of the tree at once; they are skipped from then on.
+    std::vector<ObjectRef<GameObject>> live(tree.begin(), tree.end());
     if (wasActiveInHierarchy) {
         // Now inactive: OnDisable, and the routines owned by these objects end.
-        for (GameObject* g : tree)
-            for (size_t i = 0; i < g->components_.size(); ++i)
+        for (auto& g : live)
+            for (size_t i = 0; g && i < g->components_.size(); ++i)
                 if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()))
                     if (b->enabledLive) {
                         b->enabledLive = false;
@@ -311,9 +313,9 @@ void Engine::onActiveChanged(GameObject* obj, bool wasActiveInHierarchy) {
                     if (auto* b = dynamic_cast<Behaviour*>(c.get())) pendingAwake_.push_back(ObjectRef<Behaviour>(b));
             return;
         }
-        for (GameObject* g : tree) {
-            if (!g->activeInHierarchy()) continue;
-            for (size_t i = 0; i < g->components_.size(); ++i)
+        for (auto& g : live) {
+            if (!g || !g->activeInHierarchy()) continue;
+            for (size_t i = 0; g && i < g->components_.size(); ++i)
                 if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) wake(b);
         }
     }

@@ -70,4 +70,31 @@ TEST_F(CoreReentrancyTest, ReceiverDestroyingItsObjectAtOnceEndsTheMessage) {
                                                "b.OnDestroy"}));
 }
 
+TEST_F(CoreReentrancyTest, ActivationCallbacksDestroyingTheirObjectAtOnce) {
+    // Awake on a first activation.
+    GameObject* woken = GameObject::Create("woken");
+    woken->SetActive(false);
+    woken->AddComponent<Hooked>("a")->onAwake = [](Hooked* h) {
+        ObjectOps::DestroyImmediate(h->gameObject());
+    };
+    woken->AddComponent<Hooked>("b");
+    ObjectRef<GameObject> wokenRef(woken);
+    woken->SetActive(true);
+    EXPECT_FALSE(wokenRef);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnDestroy"})) << "b goes before it woke";
+
+    // OnDisable on a deactivation, with a child after it.
+    g_log.clear();
+    GameObject* parent = GameObject::Create("parent");
+    parent->AddComponent<Hooked>("p")->onDisable = [](Hooked* h) {
+        h->onDisable = nullptr;
+        ObjectOps::DestroyImmediate(h->gameObject());
+    };
+    GameObject::Create("child", parent->transform())->AddComponent<Hooked>("c");
+    ObjectRef<GameObject> parentRef(parent);
+    g_log.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(parentRef);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
+}
 }  // namespace
