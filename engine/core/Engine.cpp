@@ -578,7 +578,9 @@ void Engine::runScheduler() {
     const double now = Time::timeAsDouble + kTimeTolerance;
     const int frame = Time::frameCount;
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> q;
-    for (auto& r : routines_) {
+    // Index loop: a WaitUntil predicate may start routines (they wait for the next frame).
+    for (size_t k = 0; k < routines_.size(); ++k) {
+        std::shared_ptr<RoutineState> r = routines_[k];
         if (r->done || r->running || r->eligibleFrame > frame) continue;
         bool ready = false;
         switch (r->wait.kind) {

@@ -33,6 +33,14 @@ class Hooked : public Behaviour {
         g_log.push_back(id + ".OnDestroy");
         if (onDestroy) onDestroy(this);
     }
+    Routine waitFor(std::function<bool()> pred) {
+        co_await WaitUntil(std::move(pred));
+        g_log.push_back(id + ".waited@" + std::to_string(Time::frameCount));
+    }
+    Routine nextFrame() {
+        co_await NextFrame();
+        g_log.push_back(id + ".next@" + std::to_string(Time::frameCount));
+    }
     void poke() {
         g_log.push_back(id + ".poke");
         if (onPoke) onPoke(this);
@@ -97,4 +105,29 @@ TEST_F(CoreReentrancyTest, ActivationCallbacksDestroyingTheirObjectAtOnce) {
     EXPECT_FALSE(parentRef);
     EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
 }
+
+TEST_F(CoreReentrancyTest, WaitPredicateStartingRoutines) {
+    auto* h = GameObject::Create("g")->AddComponent<Hooked>("h");
+    tick();
+    bool started = false;
+    h->StartCoroutine(h->waitFor([&] {
+        // Enough new routines to move the engine's routine list.
+        if (!started)
+            for (int i = 0; i < 100; ++i) h->StartCoroutine(h->nextFrame());
+        started = true;
+        return true;
+    }));
+    auto resumed = [] {
+        std::vector<std::string> out;
+        for (auto& line : g_log)
+            if (line.find('@') != std::string::npos) out.push_back(line);
+        return out;
+    };
+    tick();  // frame 2: the predicate holds
+    EXPECT_EQ(resumed(), (std::vector<std::string>{"h.waited@2"}));
+    tick();
+    EXPECT_EQ(resumed().size(), 101u);
+    EXPECT_EQ(resumed().back(), "h.next@3") << "routines started in a predicate wait for the next frame";
+}
+
 }  // namespace
