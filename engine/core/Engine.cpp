@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
@@ -389,6 +390,27 @@ void Engine::prepareDestroy(GameObject* obj, std::vector<GameObject*>& doomed) {
 
 void Engine::freeObjects(std::vector<GameObject*>& doomed) {
     if (doomed.empty()) return;
+    // OnDisable/OnDestroy may have changed the doomed trees: what now hangs under a doomed object goes
+    // with it, and a doomed object moved under a surviving one leaves it.
+    std::unordered_set<GameObject*> inDoomed(doomed.begin(), doomed.end());
+    for (size_t k = 0; k < doomed.size(); ++k) {
+        const std::vector<Transform*> children = doomed[k]->transform()->children_;
+        for (Transform* c : children) {
+            if (inDoomed.count(c->gameObject())) continue;
+            std::vector<GameObject*> more;
+            prepareDestroy(c->gameObject(), more);
+            for (GameObject* g : more)
+                if (inDoomed.insert(g).second) doomed.push_back(g);
+        }
+    }
+    for (GameObject* g : doomed) {
+        Transform* t = g->transform();
+        if (t->parent_ && !inDoomed.count(t->parent_->gameObject())) {
+            auto& sib = t->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
+            t->parent_ = nullptr;
+        }
+    }
     std::sort(doomed.begin(), doomed.end());
     doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
     // End the routines owned by these objects without resuming them.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -128,6 +129,26 @@ TEST_F(CoreReentrancyTest, WaitPredicateStartingRoutines) {
     tick();
     EXPECT_EQ(resumed().size(), 101u);
     EXPECT_EQ(resumed().back(), "h.next@3") << "routines started in a predicate wait for the next frame";
+}
+
+TEST_F(CoreReentrancyTest, OnDestroyChangingTheDoomedTree) {
+    GameObject* keeper = GameObject::Create("keeper");
+    GameObject* doomed = GameObject::Create("doomed");
+    GameObject* child = GameObject::Create("child", doomed->transform());
+    child->AddComponent<Hooked>("c");
+    doomed->AddComponent<Hooked>("d")->onDestroy = [child, keeper](Hooked* h) {
+        child->transform()->SetParent(keeper->transform());  // handed on while its parent goes
+        GameObject::Create("late", h->transform())->AddComponent<Hooked>("late");
+    };
+    tick();
+    ObjectRef<GameObject> childRef(child);
+    Destroy(doomed);
+    tick();
+    EXPECT_FALSE(childRef) << "the child was doomed with its parent before it moved";
+    EXPECT_EQ(keeper->transform()->childCount(), 0) << "and it left the keeper";
+    for (auto& o : Engine::instance().objects()) EXPECT_NE(o->name, "late") << "made under a dying object";
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "late.OnDestroy"), g_log.end());
+    tick();
 }
 
 }  // namespace
