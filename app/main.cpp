@@ -79,7 +79,8 @@ void planScreenshots(const Options& o, bool windowed) {
             std::snprintf(name, sizeof name, "%s/fenwisp-%02d.png", kDefaultShotFolder, n++);
             p.shots.push_back({name, t});
         }
-        std::printf("fenwisp: no display; running headless and writing screenshots to %s/\n", kDefaultShotFolder);
+        std::printf("fenwisp: no display; running headless and writing screenshots to %s/\n",
+                    kDefaultShotFolder);
     }
     std::stable_sort(p.shots.begin(), p.shots.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });

@@ -59,12 +59,10 @@ bool startMap() {
         RegisterGameScenes();
         if (!Engine::instance().loadSceneNow("SceneMap")) return false;
         Brain* brain = FindObjectOfType<Brain>();
-        for (int i = 0; i < 600 && brain; ++i) {
-            Engine::instance().tick(kFrame);
-            auto* tiles = FindObjectOfType<TileManagerKel>();
-            if (brain->guiStatus == 2 && tiles && tiles->Tiles.size() == 25 && i > 120) return true;
-        }
-        return false;
+        // Five seconds: every tile's factories have run and the map screen is up.
+        for (int i = 0; i < 300 && brain; ++i) Engine::instance().tick(kFrame);
+        auto* tiles = FindObjectOfType<TileManagerKel>();
+        return brain && brain->guiStatus == 2 && tiles && tiles->Tiles.size() == 25;
     }();
     return ready;
 }
@@ -101,7 +99,7 @@ void BM_RenderMapView_OneThread(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderMapView_OneThread)->Unit(benchmark::kMillisecond);
 
-// The camera lifted to see every tile: the most the block can put on screen.
+// The camera lifted to see every tile at once: the most the block can put on screen.
 void BM_RenderWholeBlock(benchmark::State& state) {
     if (!startMap()) return state.SkipWithError("the map scene did not reach the map screen");
     Camera* cam = Camera::main();
@@ -110,8 +108,9 @@ void BM_RenderWholeBlock(benchmark::State& state) {
     Vector3 pos = t->localPosition;
     Quaternion rot = t->localRotation;
     float farPlane = cam->farClipPlane;
-    t->setPosition(Vector3(0, 900, -700));
-    t->LookAt(Vector3(0, 0, 0));
+    // Straight down from high enough that the 5 x 5 tiles fill the view.
+    t->setPosition(Vector3(0, 560, 0));
+    t->setRotation(Quaternion::Euler(90, 0, 0));
     cam->farClipPlane = 3000;
     SceneRenderer renderer;
     draw(state, renderer);
