@@ -449,6 +449,7 @@ void Engine::pruneDead() {
 }
 
 void Engine::flushDestroys() {
+    bool freedObjects = false;
     for (int guard = 0; guard < 64; ++guard) {
         if (pendingDestroy_.empty() && pendingComponentDestroy_.empty()) break;
         auto comps = std::move(pendingComponentDestroy_);
@@ -477,11 +478,16 @@ void Engine::flushDestroys() {
         }
         auto objs = std::move(pendingDestroy_);
         pendingDestroy_.clear();
+        freedObjects = freedObjects || !objs.empty();
         std::vector<GameObject*> doomed;
         for (auto& ref : objs)
             if (GameObject* g = ref.get()) prepareDestroy(g, doomed);
         freeObjects(doomed);
     }
+    // An object taken out of a destroyed tree before the end of the frame was not destroyed with it:
+    // it lives on as any other object.
+    if (freedObjects && pendingDestroy_.empty())
+        for (auto& o : objects_) o->destroyPending_ = false;
     pruneDead();
 }
 

@@ -151,4 +151,24 @@ TEST_F(CoreReentrancyTest, OnDestroyChangingTheDoomedTree) {
     tick();
 }
 
+TEST_F(CoreReentrancyTest, ChildTakenOutOfADestroyedTreeInTheSameFrameLivesOn) {
+    Engine::instance().registerScene("Next", [] {});
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    child->AddComponent<Hooked>("c");
+    tick();
+    Destroy(parent);
+    child->transform()->SetParent(nullptr);
+    tick();
+    ObjectRef<GameObject> childRef(child);
+    ASSERT_TRUE(childRef);
+    g_log.clear();
+    tick();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.Update"}));
+    EXPECT_EQ(GameObject::Find("child"), child);
+    SceneManager::LoadScene("Next");
+    tick();
+    EXPECT_FALSE(childRef) << "a scene load takes it like any other object";
+}
+
 }  // namespace
