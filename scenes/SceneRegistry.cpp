@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/MapScene.h"
+#include "scenes/SpiritScene.h"
 #include "scenes/StandInScene.h"
 #include "scenes/StartScene.h"
 #include "services/Startup.h"
@@ -12,7 +13,7 @@ void RegisterGameScenes() {
     Startup::DefineSettings();
     SceneManager::RegisterScene("SceneStartup", BuildSceneStartup);
     SceneManager::RegisterScene("Startup", BuildSceneStartup);  // short name for the command line
-    // Until the first-choice and tutorial scenes exist.
-    SceneManager::RegisterScene("SceneSpirit", [] { BuildStandInScene("SceneSpirit"); });
+    // Until the tutorial scene exists.
+    SceneManager::RegisterScene("SceneSpirit", BuildSceneSpirit);
     SceneManager::RegisterScene("SceneTutorial", [] { BuildStandInScene("SceneTutorial"); });
 }

@@ -1,0 +1,78 @@
+#include "scenes/SpiritScene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "creatures/AnimalStats.h"
+#include "creatures/SpiritSelector.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "scenes/GameSkin.h"
+#include "scenes/SpeciesModels.h"
+#include "services/AdvertManager.h"
+#include "services/Censor.h"
+#include "services/SaveLoad.h"
+
+namespace {
+
+std::vector<ObjectRef<GameObject>> buildSounds() {
+    static const char* const uses[4] = {"click", "close", "re-roll", "stop"};
+    GameObject* group = GameObject::Create("Sounds");
+    std::vector<ObjectRef<GameObject>> out;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* o = GameObject::Create("sound " + std::to_string(i) + " " + uses[i], group->transform());
+        auto* a = o->AddComponent<AudioSource>();
+        a->playOnAwake = false;
+        a->clip = std::make_shared<AudioClip>(uses[i], 0.3f);
+        out.emplace_back(o);
+    }
+    return out;
+}
+
+}  // namespace
+
+void BuildSceneSpirit() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->farClipPlane = 60;
+    cam->AddComponent<AudioListener>();
+    cam->transform()->localPosition = Vector3(-1, 1.5f, -8);
+
+    GameObject* light = GameObject::Create("Directional Light");
+    light->AddComponent<Light>()->type = LightType::Directional;
+    light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
+
+    auto sky = std::make_shared<Material>("Skybox/Panoramic", "spiritSky");
+    sky->SetFloat("_Rotation", 0);
+    RenderSettings::skybox = sky;
+
+    GameObject* saveObject = GameObject::Create("SaveLoad");
+    auto* censor = saveObject->AddComponent<Censor>();
+    auto* save = saveObject->AddComponent<SaveLoad>();
+    save->censor = censor;
+
+    GameObject* row = GameObject::Create("Spirit Row");
+
+    GameObject* selectorObject = GameObject::Create("SpiritSelector");
+    auto* catalogue = selectorObject->AddComponent<AnimalStats>();
+    catalogue->animalAni = SpeciesModels::Templates();
+
+    // The advert relay answers "ShowRewardedVideo" with "rewardResult" to the chooser.
+    GameObject* relay = GameObject::Create("adm");
+    relay->AddComponent<AdvertManager>()->sendToObj = selectorObject;
+
+    auto* selector = selectorObject->AddComponent<SpiritSelector>();
+    selector->skin = GameSkin::Create();
+    selector->animalStats = catalogue;
+    selector->sl = save;
+    selector->adm = relay;
+    selector->herdObjects = {row, cam};
+    selector->soundObjs = buildSounds();
+}
