@@ -128,7 +128,8 @@ FileResult Files::CreateDirectories(const fs::path& dir) {
     std::error_code ec;
     if (fs::is_directory(dir, ec)) return success();
     fs::create_directories(dir, ec);
-    if (fs::is_directory(dir)) return success();
+    std::error_code again;
+    if (fs::is_directory(dir, again)) return success();
     return failure("cannot create the folder " + dir.string() + ": " +
                    (ec ? ec.message() : std::string("a file is in the way")));
 }

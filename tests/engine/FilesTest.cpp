@@ -101,6 +101,17 @@ TEST_F(FilesTest, CreateDirectoriesMakesParentsAndReportsAFileInTheWay) {
     EXPECT_FALSE(Files::CreateDirectories(dir / "f"));
 }
 
+TEST_F(FilesTest, CreateDirectoriesReportsFoldersThatCannotBeLookedUp) {
+    fs::create_symlink(dir / "loop", dir / "loop");
+    const fs::path cases[] = {dir / std::string(300, 'n') / "sub", dir / "loop" / "sub"};
+    for (const fs::path& p : cases) {
+        FileResult r;
+        EXPECT_NO_THROW(r = Files::CreateDirectories(p)) << p;
+        EXPECT_FALSE(r.ok) << p;
+        EXPECT_FALSE(r.error.empty()) << p;
+    }
+}
+
 TEST_F(FilesTest, CopyNeverOverwritesAndNeverLeavesAPartialTarget) {
     put(dir / "src", "tile data");
     put(dir / "kept", "existing");
