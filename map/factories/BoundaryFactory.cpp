@@ -19,11 +19,6 @@ using Helpers::Extensions;
 using Helpers::MeshData;
 
 namespace {
-bool isLine(const JsonValue& feature) {
-    const std::string_view type = FeatureReader::GeometryType(feature);
-    return type == "LineString" || type == "MultiLineString";
-}
-
 std::string boundaryLabel(const JsonValue& feature) {
     return "boundary " + FeatureReader::IdText(feature);
 }
@@ -41,7 +36,7 @@ std::vector<JsonValue> linesOf(const JsonValue& geo) {
 
 void BoundaryFactory::Start() {
     Factory::Start();
-    Query = isLine;
+    Query = FeatureReader::IsLine;
 }
 
 Vector3 BoundaryFactory::GetNormal(Vector3 p1, Vector3 newPos, Vector3 p2) {
@@ -68,7 +63,7 @@ void BoundaryFactory::GetVertices(Helpers::VectorD::Vector2d tileMercPos,
     parts.For(0) = std::move(md);
     std::vector<Vector3> points;
     for (const JsonValue& geo : geoList) {
-        if (!isLine(geo)) continue;
+        if (!FeatureReader::IsLine(geo)) continue;
         const BoundarySettings* style = StyleOf(geo);
         if (!style) continue;
         for (const JsonValue& line : linesOf(geo)) {

@@ -65,6 +65,16 @@ std::string_view FeatureReader::GeometryType(const JsonValue& feature) {
     return feature["geometry"]["type"].asStringView();
 }
 
+bool FeatureReader::IsArea(const JsonValue& feature) {
+    const std::string_view type = GeometryType(feature);
+    return type == "Polygon" || type == "MultiPolygon";
+}
+
+bool FeatureReader::IsLine(const JsonValue& feature) {
+    const std::string_view type = GeometryType(feature);
+    return type == "LineString" || type == "MultiLineString";
+}
+
 std::string FeatureReader::IdText(const JsonValue& feature) {
     return feature["properties"]["id"].jsonText();
 }

@@ -40,6 +40,9 @@ class FeatureReader {
 
     // The geometry "type" text of a feature.
     static std::string_view GeometryType(const JsonValue& feature);
+    // The start-step queries: a Polygon or MultiPolygon; a LineString or MultiLineString.
+    static bool IsArea(const JsonValue& feature);
+    static bool IsLine(const JsonValue& feature);
     // The JSON text of properties "id" ("null" when missing).
     static std::string IdText(const JsonValue& feature);
     // A property read as a number, rounded to single precision and truncated toward zero (0 when it is

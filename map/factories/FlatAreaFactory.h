@@ -58,7 +58,6 @@ class FlatAreaFactory : public Factory {
     explicit FlatAreaFactory(const Layer& layer) : layer_(layer) {}
 
   private:
-    static bool IsArea(const JsonValue& feature);
     std::string Label(const JsonValue& feature) const;
     const Style* StyleOf(Kind kind) const;
     // The kind a feature is filed under in merged mode.
@@ -67,12 +66,6 @@ class FlatAreaFactory : public Factory {
 
     Layer layer_;
 };
-
-template <class Kind, class Area, class Styles, class Style>
-bool FlatAreaFactory<Kind, Area, Styles, Style>::IsArea(const JsonValue& feature) {
-    const std::string_view type = FeatureReader::GeometryType(feature);
-    return type == "Polygon" || type == "MultiPolygon";
-}
 
 template <class Kind, class Area, class Styles, class Style>
 std::string FlatAreaFactory<Kind, Area, Styles, Style>::Label(const JsonValue& feature) const {
@@ -87,7 +80,7 @@ const Style* FlatAreaFactory<Kind, Area, Styles, Style>::StyleOf(Kind kind) cons
 template <class Kind, class Area, class Styles, class Style>
 void FlatAreaFactory<Kind, Area, Styles, Style>::Start() {
     Factory::Start();
-    Query = IsArea;
+    Query = FeatureReader::IsArea;
 }
 
 template <class Kind, class Area, class Styles, class Style>
@@ -118,7 +111,7 @@ GameObject* FlatAreaFactory<Kind, Area, Styles, Style>::CreateLayer(Tile* tile,
 
     FeatureReader::Ring ring;
     for (const JsonValue& feature : features) {
-        if (!IsArea(feature)) continue;
+        if (!FeatureReader::IsArea(feature)) continue;
         const Kind kind = MergedKind(feature);
         buffers.For(kind);
         for (const JsonValue& r : FeatureReader::WaterRings(feature["geometry"])) {

@@ -16,11 +16,6 @@ using Helpers::Extensions;
 using Helpers::MeshData;
 
 namespace {
-bool isArea(const JsonValue& feature) {
-    const std::string_view type = FeatureReader::GeometryType(feature);
-    return type == "Polygon" || type == "MultiPolygon";
-}
-
 std::string landuseLabel(const JsonValue& feature) {
     return "landuse " + FeatureReader::IdText(feature);
 }
@@ -28,7 +23,7 @@ std::string landuseLabel(const JsonValue& feature) {
 
 void LanduseFactory::Start() {
     Factory::Start();
-    Query = isArea;
+    Query = FeatureReader::IsArea;
 }
 
 std::string LanduseFactory::MergedName(LanduseKind kind) {
@@ -67,7 +62,7 @@ GameObject* LanduseFactory::CreateLayer(Tile* tile, const std::vector<JsonValue>
 
     FeatureReader::Ring ring;
     for (const JsonValue& feature : features) {
-        if (!isArea(feature)) continue;
+        if (!FeatureReader::IsArea(feature)) continue;
         LanduseKind kind;
         if (!Drawn(feature, kind)) continue;
         // The kind keeps its object even when none of its outlines can be drawn.

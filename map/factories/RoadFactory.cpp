@@ -20,16 +20,11 @@ namespace {
 std::string roadLabel(const JsonValue& feature) {
     return "road " + FeatureReader::IdText(feature);
 }
-
-bool isLine(const JsonValue& feature) {
-    const std::string_view type = FeatureReader::GeometryType(feature);
-    return type == "LineString" || type == "MultiLineString";
-}
 }  // namespace
 
 void RoadFactory::Start() {
     Factory::Start();
-    Query = isLine;
+    Query = FeatureReader::IsLine;
 }
 
 std::string RoadFactory::MergedName(RoadType type) {
@@ -60,7 +55,7 @@ GameObject* RoadFactory::CreateLayer(Tile* tile, const std::vector<JsonValue>& f
 
     std::vector<Vector3> points;
     for (const JsonValue& feature : features) {
-        if (!isLine(feature)) continue;
+        if (!FeatureReader::IsLine(feature)) continue;
         RoadType kind;
         const RoadSettings* style = StyleOf(feature, kind);
         if (!style) continue;
