@@ -17,18 +17,9 @@ bool LabelFactory::IsPoint(const JsonValue& feature) {
 
 void LabelFactory::Create(Tile* tile) {
     Plugin::Create(tile);
-    if (!tile || !tile->Data) return;
-    const JsonValue root = tile->Data->root();
-    const std::string tag = XmlTag();
-    if (!root.has(tag)) return;
-    const JsonValue features = root[tag]["features"];
+    const JsonValue features = LayerFeatures(tile);
     if (!features.isArray()) return;
-    Transform* container = _container ? _container->transform() : nullptr;
-    for (const JsonValue feature : features) {
-        if (Query && !Query(feature)) continue;
-        for (Component* made : Create(tile, feature))
-            if (made) made->transform()->SetParent(container, true);
-    }
+    CreateEach(tile, features, _container ? _container->transform() : nullptr, true);
 }
 
 GameObject* LabelFactory::CopyTemplate() {

@@ -22,13 +22,26 @@ GameObject* Factory::CreateLayer(Tile* /*tile*/, const std::vector<JsonValue>& /
     return nullptr;
 }
 
-void Factory::Create(Tile* tile) {
-    Plugin::Create(tile);
-    if (!tile || !tile->Data) return;
+JsonValue Factory::LayerFeatures(Tile* tile) const {
+    if (!tile || !tile->Data) return JsonValue();
     const JsonValue root = tile->Data->root();
     const std::string tag = XmlTag();
-    if (!root.has(tag)) return;
+    if (!root.has(tag)) return JsonValue();
     const JsonValue features = root[tag]["features"];
+    return features.isArray() ? features : JsonValue();
+}
+
+void Factory::CreateEach(Tile* tile, const JsonValue& features, Transform* parent, bool worldPositionStays) {
+    for (const JsonValue feature : features) {
+        if (Query && !Query(feature)) continue;
+        for (Component* made : Create(tile, feature))
+            if (made) made->transform()->SetParent(parent, worldPositionStays);
+    }
+}
+
+void Factory::Create(Tile* tile) {
+    Plugin::Create(tile);
+    const JsonValue features = LayerFeatures(tile);
     if (!features.isArray()) return;
 
     if (MergeMeshes) {
@@ -39,11 +52,7 @@ void Factory::Create(Tile* tile) {
             layer->transform()->SetParent(tile->transform(), false);
         return;
     }
-    for (const JsonValue feature : features) {
-        if (Query && !Query(feature)) continue;
-        for (Component* made : Create(tile, feature))
-            if (made) made->transform()->SetParent(tile->transform(), false);
-    }
+    CreateEach(tile, features, tile->transform(), false);
 }
 
 }  // namespace Kartovel::Models::Factories

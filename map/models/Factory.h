@@ -25,6 +25,7 @@
 #include "map/models/Plugin.h"
 
 class GameObject;
+class Transform;
 
 namespace Kartovel::Models::Factories {
 class Factory : public Plugins::Plugin {
@@ -57,5 +58,13 @@ class Factory : public Plugins::Plugin {
 
     // The shared accept-everything predicate.
     static const FeaturePredicate& AcceptAll();
+
+  protected:
+    // The "features" array of this factory's layer in the tile's reply; a null value when the tile has
+    // no reply, or the layer or its array is missing.
+    JsonValue LayerFeatures(Tile* tile) const;
+    // The per-feature path over that array: every feature that passes Query, in array order, and the
+    // object of every non-null component it makes parented to `parent`.
+    void CreateEach(Tile* tile, const JsonValue& features, Transform* parent, bool worldPositionStays);
 };
 }  // namespace Kartovel::Models::Factories
