@@ -81,10 +81,13 @@ class SerializableDictionary {
         virtual bool Equals(const TKey& a, const TKey& b) const { return a == b; }
     };
 
-    // What the untyped current item of an enumerator is.
-    enum class RetType { DictEntry = 1, KeyValuePair = 2 };
+  private:
+    enum class Yield { Pair, Key, Value };
 
-    class Enumerator {
+    // The walk every enumerator makes: slots in order, freed ones skipped, the version compared on
+    // every step and on reset. What it yields per used slot: the pair, the key or the value.
+    template <class Item, Yield What>
+    class SlotWalk {
       public:
         // Advances to the next used slot; false past the last one.
         bool MoveNext() {
@@ -92,45 +95,24 @@ class SerializableDictionary {
             while (static_cast<unsigned>(index) < static_cast<unsigned>(dictionary->count)) {
                 const int slot = index++;
                 if (dictionary->entriesHashCode[slot] >= 0) {
-                    current = Pair{dictionary->entriesKey[slot], dictionary->entriesValue[slot]};
+                    current = Read(slot);
                     return true;
                 }
             }
             index = dictionary->count + 1;
-            current = Pair{};
+            current = Item{};
             return false;
         }
-        const Pair& Current() const { return current; }
-        // The current item as a pair or a dictionary entry, as the enumerator was made for.
-        std::any CurrentObject() const {
-            CheckInside();
-            if (getEnumeratorRetType == RetType::DictEntry)
-                return DictionaryEntry{current.Key, current.Value};
-            return current;
-        }
-        std::any Key() const {
-            CheckInside();
-            return current.Key;
-        }
-        std::any Value() const {
-            CheckInside();
-            return current.Value;
-        }
+        const Item& Current() const { return current; }
         void Reset() {
             CheckVersion();
             index = 0;
-            current = Pair{};
+            current = Item{};
         }
 
-      private:
-        friend class SerializableDictionary;
-        Enumerator(const SerializableDictionary* d, RetType type)
-            : dictionary(d), version(d->version), getEnumeratorRetType(type) {}
-        void CheckVersion() const {
-            if (version != dictionary->version)
-                throw DictionaryError(DictionaryError::Kind::InvalidOperation,
-                                      SR::InvalidOperation_EnumFailedVersion);
-        }
+      protected:
+        explicit SlotWalk(const SerializableDictionary* d) : dictionary(d), version(d->version) {}
+        // Before the first step or past the end there is no current item.
         void CheckInside() const {
             if (index == 0 || index == dictionary->count + 1)
                 throw DictionaryError(DictionaryError::Kind::InvalidOperation,
@@ -140,55 +122,70 @@ class SerializableDictionary {
         const SerializableDictionary* dictionary;
         std::uint32_t version;
         int index = 0;
-        Pair current{};
+        Item current{};
+
+      private:
+        void CheckVersion() const {
+            if (version != dictionary->version)
+                throw DictionaryError(DictionaryError::Kind::InvalidOperation,
+                                      SR::InvalidOperation_EnumFailedVersion);
+        }
+        Item Read(int slot) const {
+            if constexpr (What == Yield::Pair)
+                return Pair{dictionary->entriesKey[slot], dictionary->entriesValue[slot]};
+            else if constexpr (What == Yield::Key)
+                return dictionary->entriesKey[slot];
+            else
+                return dictionary->entriesValue[slot];
+        }
+    };
+
+  public:
+    // What the untyped current item of an enumerator is.
+    enum class RetType { DictEntry = 1, KeyValuePair = 2 };
+
+    class Enumerator : public SlotWalk<Pair, Yield::Pair> {
+      public:
+        // The current item as a pair or a dictionary entry, as the enumerator was made for.
+        std::any CurrentObject() const {
+            this->CheckInside();
+            if (getEnumeratorRetType == RetType::DictEntry)
+                return DictionaryEntry{this->current.Key, this->current.Value};
+            return this->current;
+        }
+        std::any Key() const {
+            this->CheckInside();
+            return this->current.Key;
+        }
+        std::any Value() const {
+            this->CheckInside();
+            return this->current.Value;
+        }
+
+      private:
+        friend class SerializableDictionary;
+        Enumerator(const SerializableDictionary* d, RetType type)
+            : SlotWalk<Pair, Yield::Pair>(d), getEnumeratorRetType(type) {}
+
         RetType getEnumeratorRetType;
     };
 
     // A read-only view of the keys (Element = TKey) or the values (Element = TValue).
     template <class Element, bool IsKeys>
     class View {
+        static constexpr Yield kYield = IsKeys ? Yield::Key : Yield::Value;
+
       public:
-        class Enumerator {
+        class Enumerator : public SlotWalk<Element, kYield> {
           public:
-            bool MoveNext() {
-                CheckVersion();
-                while (static_cast<unsigned>(index) < static_cast<unsigned>(dictionary->count)) {
-                    const int slot = index++;
-                    if (dictionary->entriesHashCode[slot] >= 0) {
-                        currentItem = Item(*dictionary, slot);
-                        return true;
-                    }
-                }
-                index = dictionary->count + 1;
-                currentItem = Element{};
-                return false;
-            }
-            const Element& Current() const { return currentItem; }
             std::any CurrentObject() const {
-                if (index == 0 || index == dictionary->count + 1)
-                    throw DictionaryError(DictionaryError::Kind::InvalidOperation,
-                                          SR::InvalidOperation_EnumOpCantHappen);
-                return currentItem;
-            }
-            void Reset() {
-                CheckVersion();
-                index = 0;
-                currentItem = Element{};
+                this->CheckInside();
+                return this->current;
             }
 
           private:
             friend class View;
-            explicit Enumerator(const SerializableDictionary* d) : dictionary(d), version(d->version) {}
-            void CheckVersion() const {
-                if (version != dictionary->version)
-                    throw DictionaryError(DictionaryError::Kind::InvalidOperation,
-                                          SR::InvalidOperation_EnumFailedVersion);
-            }
-
-            const SerializableDictionary* dictionary;
-            int index = 0;
-            std::uint32_t version;
-            Element currentItem{};
+            explicit Enumerator(const SerializableDictionary* d) : SlotWalk<Element, kYield>(d) {}
         };
 
         explicit View(const SerializableDictionary* d) : dictionary(d) {
