@@ -2,15 +2,17 @@
 
 #include "engine/platform/Settings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+// Finite numbers only: a NaN passes every range check and would become the clock.
 bool parseDouble(const char* s, double& out) {
     char* end = nullptr;
     out = std::strtod(s, &end);
-    return end && *end == '\0' && end != s;
+    return end && *end == '\0' && end != s && std::isfinite(out);
 }
 bool parseLong(const char* s, long& out) {
     char* end = nullptr;
