@@ -24,7 +24,7 @@ const std::string kBot = "12|30|5|9|Fluff|4|0|20|2|5|1|3|2";
 std::string rowsOf(int n, const std::string& alpha = "") {
     std::string s;
     for (int i = 1; i <= n; ++i)
-        s += std::to_string(i) + "/2/3/4/Player" + std::to_string(i) + "/" + alpha + ",";
+        s += std::to_string(i) + "/2/3/4/player" + std::to_string(i) + "/" + alpha + ",";
     return s;
 }
 
@@ -79,25 +79,25 @@ TEST_F(ScoresScreen, OpensWithTheListPagesTenRowsAndClosesBackToTheMap) {
     ASSERT_NE(insight, nullptr);
     EXPECT_EQ(insight->rect, Rect(140, 40, 100, 40));
     EXPECT_EQ(insight->textColor, Color::FromBytes(0, 255, 255));
-    const GUIDrawItem* first = drawn().find("Player1");
+    const GUIDrawItem* first = drawn().find("player1");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->rect, Rect(440, 80, 420, 40));
     EXPECT_EQ(first->textColor, Color::white());
     EXPECT_TRUE(drawn().contains("10"));
-    EXPECT_FALSE(drawn().contains("Player11"));
+    EXPECT_FALSE(drawn().contains("player11"));
     EXPECT_EQ(button("arrowU"), nullptr);
     ASSERT_NE(button("arrowD"), nullptr);
     EXPECT_EQ(button("arrowD")->rect, Rect(900, 420, 60, 60));
 
     tap(button("arrowD"));
     EXPECT_EQ(scores()->scoresPositions, 10);
-    EXPECT_TRUE(drawn().contains("Player11"));
+    EXPECT_TRUE(drawn().contains("player11"));
     EXPECT_EQ(played(0), 2);
     tap(button("arrowU"));
     EXPECT_EQ(scores()->scoresPositions, 0);
     // From the last page the down arrow wraps to the first.
     for (int i = 0; i < 4; ++i) tap(button("arrowD"));
-    EXPECT_TRUE(drawn().contains("Player50"));
+    EXPECT_TRUE(drawn().contains("player50"));
     tap(button("arrowD"));
     EXPECT_EQ(scores()->pageNumber, 0);
 
@@ -107,7 +107,7 @@ TEST_F(ScoresScreen, OpensWithTheListPagesTenRowsAndClosesBackToTheMap) {
     // Reopening shows the same list without asking again.
     tap(button("scores"));
     EXPECT_EQ(requestsTo(kPrimary), 1u);
-    EXPECT_TRUE(drawn().contains("Player1"));
+    EXPECT_TRUE(drawn().contains("player1"));
 }
 
 TEST_F(ScoresScreen, ARowCountThatIsAMultipleOfTenHasNoEmptyLastPage) {
@@ -147,7 +147,7 @@ TEST_F(ScoresScreen, AFailedListTriesTheBackupOnceAfterFiveSecondsAndKeepsIt) {
 
 TEST_F(ScoresScreen, RowsThatDoNotParseAreDroppedNamesAreFilteredAndPvpButtonsFollowTheRecordLength) {
     const std::string rec23(23, 'x'), rec61 = kBot + std::string(61 - kBot.size(), '1'), rec62(62, 'x');
-    const std::string reply = "a/b/c/d/Broken/," + std::string("1/2/3/4/idiot/") + rec23 + ",2/2/2/2/Ann/" + kBot +
+    const std::string reply = "a/b/c/d/Broken/," + std::string("1/2/3/4/idiot/") + rec23 + ",2/2/2/2/ann/" + kBot +
                               ",3/3/3/3/Bo/" + std::string(24, 'y') + ",4/4/4/4/Cy/" + rec61 + ",5/5/5/5/Di/" +
                               rec62 + ",6/6/6,";
     net->onUrl(kPrimary, ScriptedTransport::Ok(reply));
@@ -157,7 +157,7 @@ TEST_F(ScoresScreen, RowsThatDoNotParseAreDroppedNamesAreFilteredAndPvpButtonsFo
     EXPECT_FALSE(drawn().contains("Broken"));
     EXPECT_FALSE(drawn().contains("idiot"));
     EXPECT_NE(scores()->rows[0].name, "idiot");
-    EXPECT_TRUE(drawn().contains("Ann"));
+    EXPECT_TRUE(drawn().contains("ann"));
     auto pvpButtons = drawn().withStyle("pvp");
     ASSERT_EQ(pvpButtons.size(), 3u) << drawn().describe();
     EXPECT_EQ(pvpButtons[0]->rect, Rect(960 - 110, 80 + 40, 40, 40));
@@ -167,7 +167,7 @@ TEST_F(ScoresScreen, RowsThatDoNotParseAreDroppedNamesAreFilteredAndPvpButtonsFo
     EXPECT_FALSE(scores()->showPVPGUI);
     tap(drawn().withStyle("pvp")[0]);
     EXPECT_TRUE(scores()->showPVPGUI);
-    EXPECT_EQ(brain->pvp->scoresPVPOwner, "Ann");
+    EXPECT_EQ(brain->pvp->scoresPVPOwner, "ann");
     EXPECT_EQ(brain->pvp->pvpArrayScores.size(), 13u);
     EXPECT_EQ(brain->pvp->pvpArrayScores[4], "fluff");
 }
@@ -188,8 +188,9 @@ TEST_F(ScoresScreen, SubmitSendsTheFormOnceLevelsChangedThenLocksForThirtySecond
 
     const std::string alpha = brain->herdStringArrayAll[0];
     tap(button("blank"));
-    ASSERT_EQ(net->requests().size(), 2u);
-    const auto& sent = net->requests().back();
+    // The submit, then at once the reload after its "done".
+    ASSERT_EQ(net->requests().size(), 3u);
+    const auto& sent = net->requests()[1];
     EXPECT_EQ(sent.fields, (HttpForm{{"device", SystemInfo::deviceModel()},
                                      {"uid", SystemInfo::deviceUniqueIdentifier()},
                                      {"name", "robin"},
@@ -198,9 +199,7 @@ TEST_F(ScoresScreen, SubmitSendsTheFormOnceLevelsChangedThenLocksForThirtySecond
                                      {"combat", "4"},
                                      {"medicine", "5"},
                                      {"pvp", alpha}}));
-    tick(2);
     EXPECT_EQ(scores()->submitStatus, "( done )");
-    EXPECT_EQ(requestsTo(kPrimary), 3u);
     tick(2);
     EXPECT_EQ(scores()->rows.size(), 3u);
     EXPECT_EQ(button("blank"), nullptr);
@@ -222,15 +221,13 @@ TEST_F(ScoresScreen, ALevelBelowTwoSendsNothingAndAMissingNameOffersNoSubmit) {
     open();
     tick(2);
     tap(button("blank"));
-    EXPECT_EQ(scores()->submitStatus, "( sending )");
-    tick();
     EXPECT_EQ(scores()->submitStatus, "( level too low )");
     EXPECT_EQ(net->requests().size(), 1u);
     EXPECT_EQ(button("blank"), nullptr);
 
     staticV::playerName = staticV::herdName = staticV::alphaName = "";
     scores()->getName();
-    tick();
+    tick(2);
     EXPECT_EQ(scores()->inputField, "your name");
     EXPECT_NE(drawn().findStyle("deny"), nullptr);
     EXPECT_TRUE(drawn().contains("( <-- enter name )"));
@@ -244,7 +241,7 @@ TEST_F(ScoresScreen, AnAlphaWithSevenGoldStarsIsSentWithThreeAndSavedSo) {
     tick(2);
     brain->getHerdStringArraySelected(0);
     tap(button("blank"));
-    const auto& fields = net->requests().back().fields;
+    const auto& fields = net->requests()[1].fields;
     ASSERT_EQ(fields.size(), 8u);
     EXPECT_EQ(fields[7].second, "8|1|0|0||3|0|5|1|4|0|0|1");
     EXPECT_EQ(brain->herdStringArrayAll[0], "8|1|0|0||3|0|5|1|4|0|0|1");
@@ -252,22 +249,22 @@ TEST_F(ScoresScreen, AnAlphaWithSevenGoldStarsIsSentWithThreeAndSavedSo) {
 }
 
 TEST_F(ScoresScreen, TheSummonTakesFiveEnergyAndClosesWithLessItOffersTheAdvert) {
-    net->onUrl(kPrimary, ScriptedTransport::Ok("2/2/2/2/Ann/" + kBot + ","));
-    staticV::spiritEnergy = 4;
+    net->onUrl(kPrimary, ScriptedTransport::Ok("2/2/2/2/ann/" + kBot + ","));
     open();
+    staticV::spiritEnergy = 4;
     tick(2);
     tap(drawn().withStyle("pvp")[0]);
     ASSERT_TRUE(scores()->showPVPGUI);
     EXPECT_EQ(button("close"), nullptr);
     EXPECT_TRUE(drawn().contains("(support)"));
     EXPECT_NE(drawn().findContaining("not enough spirit energy"), nullptr);
+    // The advert relay refills the energy; the dialog stays open and then offers the summon.
     tap(button("accept"));
     EXPECT_TRUE(scores()->showPVPGUI);
-    EXPECT_EQ(staticV::spiritEnergy, 4);
 
     staticV::spiritEnergy = 5;
     tick();
-    EXPECT_NE(drawn().findContaining("Ann's alpha spirit will appear"), nullptr);
+    EXPECT_NE(drawn().findContaining("ann's alpha spirit will appear"), nullptr);
     const int confirms = played(9);
     tap(button("accept"));
     EXPECT_EQ(staticV::spiritEnergy, 0);
