@@ -90,7 +90,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (a == "--size") {
             if ((v = need(i))) {
                 int w = 0, h = 0;
-                if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+                if (std::sscanf(v, "%5dx%5d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
                     o.error = "bad --size " + std::string(v);
                 else
                     o.width = w, o.height = h;
@@ -98,7 +98,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (a == "--seed") {
             long s = 0;
             if ((v = need(i))) {
-                if (!parseLong(v, s) || s < 0)
+                if (!parseLong(v, s) || s < 0 || s > 0xFFFFFFFFL)
                     o.error = "bad --seed " + std::string(v);
                 else
                     o.seed = static_cast<unsigned>(s), o.seedSet = true;
