@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "map/helpers/EnumName.h"
+
 namespace Assets::Kartovel::Models::Enums {
 namespace {
 constexpr std::array<std::string_view, 287> kNames = {
@@ -297,8 +299,6 @@ constexpr std::array<std::string_view, 287> kNames = {
 }  // namespace
 
 std::string ToString(PoiType value) {
-    const auto i = static_cast<std::int32_t>(value);
-    if (i < 0 || i >= static_cast<std::int32_t>(kNames.size())) return std::to_string(i);
-    return std::string(kNames[static_cast<std::size_t>(i)]);
+    return ::Kartovel::Models::Enums::EnumName(kNames, value);
 }
 }  // namespace Assets::Kartovel::Models::Enums

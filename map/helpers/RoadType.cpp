@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "map/helpers/EnumName.h"
+
 namespace Kartovel::Models::Enums {
 namespace {
 constexpr std::array<std::string_view, 11> kNames = {
@@ -12,8 +14,6 @@ constexpr std::array<std::string_view, 11> kNames = {
 }  // namespace
 
 std::string ToString(RoadType value) {
-    const auto i = static_cast<std::int32_t>(value);
-    if (i < 0 || i >= static_cast<std::int32_t>(kNames.size())) return std::to_string(i);
-    return std::string(kNames[static_cast<std::size_t>(i)]);
+    return EnumName(kNames, value);
 }
 }  // namespace Kartovel::Models::Enums
