@@ -358,9 +358,17 @@ void Engine::destroy(Component* c) {
 
 void Engine::destroyImmediate(GameObject* obj) {
     if (!obj) return;
+    // From OnDisable/OnDestroy of a destroy under way, freeing at once would pull objects from under
+    // it; the object goes with that destroy instead.
+    if (destroying_) {
+        destroy(obj, 0);
+        return;
+    }
+    destroying_ = true;
     std::vector<GameObject*> doomed;
     prepareDestroy(obj, doomed);
     freeObjects(doomed);
+    destroying_ = false;
 }
 
 void Engine::prepareDestroy(GameObject* obj, std::vector<GameObject*>& doomed) {
@@ -449,6 +457,8 @@ void Engine::pruneDead() {
 }
 
 void Engine::flushDestroys() {
+    const bool wasDestroying = destroying_;
+    destroying_ = true;
     bool freedObjects = false;
     for (int guard = 0; guard < 64; ++guard) {
         if (pendingDestroy_.empty() && pendingComponentDestroy_.empty()) break;
@@ -488,6 +498,7 @@ void Engine::flushDestroys() {
     // it lives on as any other object.
     if (freedObjects && pendingDestroy_.empty())
         for (auto& o : objects_) o->destroyPending_ = false;
+    destroying_ = wasDestroying;
     pruneDead();
 }
 

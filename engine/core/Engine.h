@@ -153,6 +153,7 @@ private:
     bool firstTick_ = true;
     bool inScheduler_ = false;
     bool dirty_ = false;  // objects were freed: prune behaviour lists
+    bool destroying_ = false;  // destroys are being carried out: DestroyImmediate waits for them
     double smoothDt_ = 0;
 };
 

@@ -171,4 +171,27 @@ TEST_F(CoreReentrancyTest, ChildTakenOutOfADestroyedTreeInTheSameFrameLivesOn) {
     EXPECT_FALSE(childRef) << "a scene load takes it like any other object";
 }
 
+TEST_F(CoreReentrancyTest, DestructionCallbacksDestroyingAtOnce) {
+    // A component's own destroy, whose OnDestroy takes its whole object at once.
+    GameObject* a = GameObject::Create("a");
+    auto* part = a->AddComponent<Hooked>("part");
+    part->onDestroy = [](Hooked* h) { ObjectOps::DestroyImmediate(h->gameObject()); };
+    a->AddComponent<Hooked>("rest");
+    // An object's destroy, whose child's OnDisable takes the parent at once.
+    GameObject* b = GameObject::Create("b");
+    GameObject* child = GameObject::Create("child", b->transform());
+    child->AddComponent<Hooked>("child")->onDisable = [b](Hooked*) { ObjectOps::DestroyImmediate(b); };
+    tick();
+    ObjectRef<GameObject> aRef(a), bRef(b), childRef(child);
+    Destroy(part);
+    Destroy(b);
+    tick();
+    EXPECT_FALSE(aRef);
+    EXPECT_FALSE(bRef);
+    EXPECT_FALSE(childRef);
+    for (const char* gone : {"part.OnDestroy", "rest.OnDestroy", "child.OnDestroy"})
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), gone), 1) << gone;
+    tick();
+}
+
 }  // namespace
