@@ -55,11 +55,13 @@ void Brain::herdGUI() {
     const int levels[4] = {staticV::spiritLevel, staticV::insightLevel, staticV::combatLevel,
                            staticV::medicineLevel};
     const char* bars[4] = {"xpBarSpirit", "xpBarInsight", "xpBarCombat", "xpBarMedicine"};
-    const float widths[4] = {xpSpiritBarCurrent, xpInsightBarCurrent, xpCombatBarCurrent, xpMedicineBarCurrent};
+    const float widths[4] = {xpSpiritBarCurrent, xpInsightBarCurrent, xpCombatBarCurrent,
+                             xpMedicineBarCurrent};
     for (int i = 0; i < 4; ++i) {
         const float y = tops[i] * hs;
         GUI::Label(Rect(20 * hs + m, y, 80 * hs, 20 * hs), names[i], "defaultTextWhite");
-        GUI::Label(Rect(20 * hs + m, y + 20 * hs, 80 * hs, 15 * hs), "Level: " + std::to_string(levels[i]), small);
+        GUI::Label(Rect(20 * hs + m, y + 20 * hs, 80 * hs, 15 * hs), "Level: " + std::to_string(levels[i]),
+                   small);
         GUI::Label(Rect(20 * hs + m, y + 42 * hs, widths[i], 10 * hs), "", bars[i]);
         GUI::Label(Rect(16 * hs + m, y + 38 * hs, 88 * hs, 18 * hs), "", "xpBarBG");
     }
@@ -139,7 +141,8 @@ void Brain::herdGUI() {
             selectingSticker = false;
             setupHerdCharacters();
         }
-        if (selectingSpiritForm && GUI::Button(Rect(W - 80 * hs - m, 50 * hs, 30 * hs, 30 * hs), "", "sticker")) {
+        if (selectingSpiritForm &&
+            GUI::Button(Rect(W - 80 * hs - m, 50 * hs, 30 * hs, 30 * hs), "", "sticker")) {
             playSound(0);
             selectingSticker = !selectingSticker;
             if (herdObjects.size() > 2)
@@ -214,11 +217,12 @@ void Brain::herdStatsGUI() {
         touchWait(0.2f);
     }
     GUI::Box(Rect(W / 2 - 200 * hs, H / 2 - 100 * hs, 400 * hs, 200 * hs), "", "frame2by1");
-    GUI::Label(Rect(W / 2 - 180 * hs, H / 2 - 80 * hs, 360 * hs, 160 * hs),
-               "herd stats\n\n- gold stars represents the animal quality (iv's)\n- more stars is better!\n(higher "
-               "health, combat damage, defeated xp etc)\n\n- spirit storage is the amount of animals you can "
-               "store\nit is effected by spirit level and other bonuses",
-               "defaultTextWhiteSmall");
+    GUI::Label(
+        Rect(W / 2 - 180 * hs, H / 2 - 80 * hs, 360 * hs, 160 * hs),
+        "herd stats\n\n- gold stars represents the animal quality (iv's)\n- more stars is better!\n(higher "
+        "health, combat damage, defeated xp etc)\n\n- spirit storage is the amount of animals you can "
+        "store\nit is effected by spirit level and other bonuses",
+        "defaultTextWhiteSmall");
 }
 
 void Brain::abandonGUI() {
@@ -256,8 +260,8 @@ void Brain::levelUpGUI() {
     const int level = HerdMemberRecord::Int(herdStringArray, HerdMemberRecord::Level);
     if (canLevelUp == 0) {
         GUI::Label(text,
-                   "Increase your Captures and Victories to level up!\n\n(" + std::to_string(levelUpXPNeeded) +
-                       " needed)",
+                   "Increase your Captures and Victories to level up!\n\n(" +
+                       std::to_string(levelUpXPNeeded) + " needed)",
                    small);
     } else if (level >= 100) {
         GUI::Label(text, "Max level reached!", small);

@@ -147,12 +147,18 @@ void Scores::checkAlpha() {
         int becomes;
     };
     const Limit limits[] = {
-        {HerdMemberRecord::Species, species - 1, 8}, {HerdMemberRecord::Level, 100, 100},
-        {HerdMemberRecord::Captures, 9999, 9999},    {HerdMemberRecord::Victories, 9999, 9999},
-        {HerdMemberRecord::Stars, 5, 3},             {HerdMemberRecord::Distance, 9999, 9999},
-        {HerdMemberRecord::Health, 998, 999},        {HerdMemberRecord::AnimalColour, 23, 1},
-        {HerdMemberRecord::SpiritColour, 23, 1},     {HerdMemberRecord::Sticker, stickers - 1, 1},
-        {HerdMemberRecord::StickerColour, 23, 1},    {HerdMemberRecord::LevelUps, 100, 100},
+        {HerdMemberRecord::Species, species - 1, 8},
+        {HerdMemberRecord::Level, 100, 100},
+        {HerdMemberRecord::Captures, 9999, 9999},
+        {HerdMemberRecord::Victories, 9999, 9999},
+        {HerdMemberRecord::Stars, 5, 3},
+        {HerdMemberRecord::Distance, 9999, 9999},
+        {HerdMemberRecord::Health, 998, 999},
+        {HerdMemberRecord::AnimalColour, 23, 1},
+        {HerdMemberRecord::SpiritColour, 23, 1},
+        {HerdMemberRecord::Sticker, stickers - 1, 1},
+        {HerdMemberRecord::StickerColour, 23, 1},
+        {HerdMemberRecord::LevelUps, 100, 100},
     };
     for (const Limit& l : limits) {
         if (l.field >= static_cast<int>(f.size())) continue;
@@ -234,12 +240,14 @@ void Scores::scoresGUI() {
     GUI::Label(Rect(0, 0, W, H), "", "blackFader");
 
     if (!showPVPGUI) {
-        if (scoresPositions > 0 && GUI::Button(Rect(W - 30 * hs - m, 40 * hs, 30 * hs, 30 * hs), "", "arrowU")) {
+        if (scoresPositions > 0 &&
+            GUI::Button(Rect(W - 30 * hs - m, 40 * hs, 30 * hs, 30 * hs), "", "arrowU")) {
             pageNumber = std::max(0, pageNumber - 1);
             setPositions();
             if (Brain* b = brain.get()) b->playSound(0);
         }
-        if (rows.size() > 10 && GUI::Button(Rect(W - 30 * hs - m, 210 * hs, 30 * hs, 30 * hs), "", "arrowD")) {
+        if (rows.size() > 10 &&
+            GUI::Button(Rect(W - 30 * hs - m, 210 * hs, 30 * hs, 30 * hs), "", "arrowD")) {
             pageNumber = pageNumber >= pageNumberMax ? 0 : pageNumber + 1;
             setPositions();
             if (Brain* b = brain.get()) b->playSound(0);
@@ -297,7 +305,8 @@ void Scores::scoresGUI() {
 
     if (scoresArray.empty()) {
         GUI::Label(Rect(0, 0, W, H), "", "blackFader");
-        GUI::Label(Rect(W / 2 - 60 * hs, H / 2 - 20 * hs, 120 * hs, 40 * hs), "loading..", "defaultTextWhite");
+        GUI::Label(Rect(W / 2 - 60 * hs, H / 2 - 20 * hs, 120 * hs, 40 * hs), "loading..",
+                   "defaultTextWhite");
     } else {
         for (int i = 0; i < forLoopAmount; ++i) {
             const size_t index = static_cast<size_t>(scoresPositions + i);
@@ -309,7 +318,8 @@ void Scores::scoresGUI() {
             const int levels[4] = {row.spirit, row.insight, row.combat, row.medicine};
             for (int c = 0; c < 4; ++c) {
                 colour(columns[c].colour);
-                GUI::Label(Rect(columns[c].left * ws + m, y, 50 * ws, 20 * hs), std::to_string(levels[c]), small);
+                GUI::Label(Rect(columns[c].left * ws + m, y, 50 * ws, 20 * hs), std::to_string(levels[c]),
+                           small);
             }
             colour(Color::white());
             GUI::Label(Rect(220 * ws + m, y, 260 * ws - 50 * hs - 2 * m, 20 * hs), row.name, small);

@@ -20,7 +20,9 @@ class HerdScreen : public BrainScene {
         InputInjector::tapRect(item->rect);
         tick(2);
     }
-    int played(int sound) const { return brain->soundObjs[sound]->GetComponent<AudioSource>()->timesPlayed(); }
+    int played(int sound) const {
+        return brain->soundObjs[sound]->GetComponent<AudioSource>()->timesPlayed();
+    }
     void open(const std::string& herd = kSixHerd) {
         start(herd);
         tick();
@@ -134,7 +136,8 @@ TEST_F(HerdScreen, TheAbandonQuestionAndTheLevelUpPopup) {
     tap(button("levelUp"));
     ASSERT_EQ(brain->messageStatus, 9);
     if (brain->canLevelUp == 0)
-        EXPECT_NE(drawn().findContaining("Increase your Captures and Victories"), nullptr) << drawn().describe();
+        EXPECT_NE(drawn().findContaining("Increase your Captures and Victories"), nullptr)
+            << drawn().describe();
 }
 
 }  // namespace

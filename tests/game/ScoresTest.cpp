@@ -39,7 +39,9 @@ class ScoresScreen : public BrainScene {
         InputInjector::tapRect(item->rect);
         tick(2);
     }
-    int played(int sound) const { return brain->soundObjs[sound]->GetComponent<AudioSource>()->timesPlayed(); }
+    int played(int sound) const {
+        return brain->soundObjs[sound]->GetComponent<AudioSource>()->timesPlayed();
+    }
     Scores* scores() const { return brain->scores.get(); }
 
     // The map, then the HUD's scores button.
@@ -147,9 +149,9 @@ TEST_F(ScoresScreen, AFailedListTriesTheBackupOnceAfterFiveSecondsAndKeepsIt) {
 
 TEST_F(ScoresScreen, RowsThatDoNotParseAreDroppedNamesAreFilteredAndPvpButtonsFollowTheRecordLength) {
     const std::string rec23(23, 'x'), rec61 = kBot + std::string(61 - kBot.size(), '1'), rec62(62, 'x');
-    const std::string reply = "a/b/c/d/Broken/," + std::string("1/2/3/4/idiot/") + rec23 + ",2/2/2/2/ann/" + kBot +
-                              ",3/3/3/3/Bo/" + std::string(24, 'y') + ",4/4/4/4/Cy/" + rec61 + ",5/5/5/5/Di/" +
-                              rec62 + ",6/6/6,";
+    const std::string reply = "a/b/c/d/Broken/," + std::string("1/2/3/4/idiot/") + rec23 + ",2/2/2/2/ann/" +
+                              kBot + ",3/3/3/3/Bo/" + std::string(24, 'y') + ",4/4/4/4/Cy/" + rec61 +
+                              ",5/5/5/5/Di/" + rec62 + ",6/6/6,";
     net->onUrl(kPrimary, ScriptedTransport::Ok(reply));
     open();
     tick(2);
