@@ -1,7 +1,9 @@
 #include "creatures/UpdateExtras.h"
 
 #include "controllers/Brain.h"
+#include "controllers/BrainTutorial.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "services/staticV.h"
 
 void UpdateExtras::Start() {
@@ -11,8 +13,10 @@ void UpdateExtras::Start() {
 Routine UpdateExtras::startRoutine() {
     if (status == 3) co_return;
     if (staticV::tutorialScene) {
-        // The tutorial's controller drives the main camera.
-        if (Camera* cam = Camera::main()) obj1 = cam->gameObject();
+        if (GameObject* b = GameObject::Find("BrainTutorial")) {
+            brainTutorial = b->GetComponent<BrainTutorial>();
+            if (BrainTutorial* bt = brainTutorial.get()) obj1 = bt->mainCamera.get();
+        }
     } else if (GameObject* b = GameObject::Find("Brain")) {
         brain = b->GetComponent<Brain>();
         if (Brain* br = brain.get()) obj1 = br->mainCamera.get();
@@ -22,6 +26,15 @@ Routine UpdateExtras::startRoutine() {
 }
 
 void UpdateExtras::Update() {
+    if (status == 3) {
+        aValue += 0.012f;
+        if (!(aValue > -1 && aValue < 1)) aValue = 0;
+        if (mat1 && mat2) {
+            mat1->mainTextureOffset = Vector2(aValue, aValue);
+            mat2->mainTextureOffset = Vector2(-3 * aValue, -3 * aValue);
+        }
+        return;
+    }
     if (status != 1 || !isReady) return;
     Transform* t = transform();
     Vector3 p = t->position();

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "scenes/MapScene.h"
 #include "scenes/SpiritScene.h"
-#include "scenes/StandInScene.h"
 #include "scenes/StartScene.h"
+#include "scenes/TutorialScene.h"
 #include "services/Startup.h"
 
 void RegisterGameScenes() {
@@ -13,7 +13,6 @@ void RegisterGameScenes() {
     Startup::DefineSettings();
     SceneManager::RegisterScene("SceneStartup", BuildSceneStartup);
     SceneManager::RegisterScene("Startup", BuildSceneStartup);  // short name for the command line
-    // Until the tutorial scene exists.
     SceneManager::RegisterScene("SceneSpirit", BuildSceneSpirit);
-    SceneManager::RegisterScene("SceneTutorial", [] { BuildStandInScene("SceneTutorial"); });
+    SceneManager::RegisterScene("SceneTutorial", BuildSceneTutorial);
 }

@@ -29,7 +29,6 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/RenderSettings.h"
 #include "scenes/SceneRegistry.h"
-#include "scenes/StandInScene.h"
 #include "scenes/StartScene.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
@@ -425,31 +424,6 @@ TEST_F(StartupTest, CreditButtonOpensTheSiteAndTakesThePress) {
     tap(kAnywhere);
     EXPECT_EQ(su->page, 3);
     EXPECT_EQ(Application::OpenedURLs().size(), 1u);
-}
-
-// Until the first-choice and tutorial scenes exist, both hand a new player a default herd and open the map.
-TEST_F(StartupTest, StandInScenesLeadToTheMap) {
-    for (const char* name : {"SceneSpirit", "SceneTutorial"})
-        SceneManager::RegisterScene(name, [n = std::string(name)] { BuildStandInScene(n); });
-    Random::ScriptNext({17});
-    Engine::instance().loadSceneNow("SceneSpirit");
-    tick();
-    tick();
-    EXPECT_EQ(SceneManager::GetActiveSceneName(), "SceneMap");
-    EXPECT_EQ(staticV::herdsString, "8|1|0|0||3|0|5|1|17|0|0|1");  // a chicken: base health 10
-    staticV::herdsString = "";
-    auto* go = GameObject::Create("loader");
-    auto* sl = go->AddComponent<SaveLoad>();
-    sl->censor = go->AddComponent<Censor>();
-    sl->loadGame();
-    EXPECT_EQ(staticV::herdsString, "8|1|0|0||3|0|5|1|17|0|0|1");  // stored at once
-
-    staticV::herdsString = kHerd;
-    Engine::instance().loadSceneNow("SceneTutorial");
-    tick();
-    tick();
-    EXPECT_EQ(SceneManager::GetActiveSceneName(), "SceneMap");
-    EXPECT_EQ(staticV::herdsString, kHerd);
 }
 
 }  // namespace

@@ -1,0 +1,505 @@
+#include "controllers/BrainTutorial.h"
+
+#include "controllers/HerdMemberRecord.h"
+#include "controllers/TouchExtras.h"
+#include "creatures/AnimalStats.h"
+#include "creatures/PlayerModel.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GUISkin.h"
+#include "engine/gui/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "services/SaveLoad.h"
+#include "services/staticV.h"
+
+namespace {
+
+using R = HerdMemberRecord;
+
+GameObject* spawnAt(const Prefab& p, Vector3 at) {
+    if (!p) return nullptr;
+    GameObject* o = Instantiate(p);
+    if (o) o->transform()->setPosition(at);
+    return o;
+}
+
+void setOn(const std::vector<ObjectRef<GameObject>>& list, size_t i, bool on) {
+    if (i >= list.size()) return;
+    if (GameObject* o = list[i].get())
+        if (o->activeSelf() != on) o->SetActive(on);
+}
+
+}  // namespace
+
+BrainTutorial::BrainTutorial()
+    : widthScale(static_cast<float>(Screen::width) / 480.0f),
+      heightScale(static_cast<float>(Screen::height) / 320.0f) {}
+
+const MessageTable* BrainTutorial::messageTable() const {
+    static const MessageTable table{
+        {"TotalTiles", &BrainTutorial::TotalTiles},
+        {"BrainCbytes", &BrainTutorial::BrainCbytes},
+    };
+    return &table;
+}
+
+std::string BrainTutorial::PageText(int step) {
+    switch (step) {
+        case 1:
+            return std::string("Movement tutorial:\n\n- Click paths and roads to move on the map.") +
+                   "\n\n- You can only move within your radar.\nClick edge of radar to move longer "
+                   "distances.";
+        case 3:
+            return std::string(
+                       "Spirit Energy:\n\nSpirit walk to access other areas, this uses spirit energy.") +
+                   "\n\n- Restore energy by clicking spirit pools,\nsupporting or defeating wild animals.";
+        case 6:
+            return std::string("Movement tutorial completed.") +
+                   "\n\n- When ready, click arrow to start game!";
+        default:
+            return "";
+    }
+}
+
+void BrainTutorial::Awake() {
+    staticV::tutorialScene = true;
+}
+
+void BrainTutorial::Start() {
+    StartCoroutine(startSequence());
+}
+
+Routine BrainTutorial::startSequence() {
+    notchMargin = Screen::safeArea.x;
+    touchDistanceMin = static_cast<float>(Screen::height * 10 / 100);
+    if (skin) skin->customStyles[5].normal.textColor = Color::white();
+    setVolume();
+    mapDetected = true;
+    if (GameObject* ring = insight.get())
+        if (auto* ps = ring->GetComponentInChildren<ParticleSystem>(true)) ps->main.startSize = 0.9f;
+    touchRange = 6;
+
+    herdsStringTutorial = staticV::herdsString;
+    getHerdFromString();
+    spawnAlpha(1);
+    // The alpha's looks.
+    const std::vector<std::string> alpha =
+        R::SplitFields(herdStringArrayAll.empty() ? std::string() : herdStringArrayAll[0]);
+    staticV::alphaAnimalNo = R::Int(alpha, R::Species);
+    staticV::alphaAnimalColour = R::Int(alpha, R::AnimalColour);
+    staticV::alphaSpiritColour = R::Int(alpha, R::SpiritColour);
+    becomeSpirit(0);
+    setupBackgroundSound();
+
+    co_await WaitForSeconds(1);
+    messageStatus = 4;
+    guiStatus = 2;
+    tutorialStatus = 1;
+    traceStep();
+}
+
+void BrainTutorial::setupBackgroundSound() {
+    GameObject* bg = GameObject::Find("sound 10 BG");
+    GameObject* tmpl = soundObjs.size() > 10 ? soundObjs[10].get() : nullptr;
+    if (!bg && tmpl) {
+        bg = Instantiate(Prefab{"sound 10 BG", [tmpl] {
+                                    GameObject* o = GameObject::Create("sound 10 BG");
+                                    if (AudioSource* from = tmpl->GetComponent<AudioSource>()) {
+                                        AudioSource* to = o->AddComponent<AudioSource>();
+                                        to->clip = from->clip;
+                                        to->loop = from->loop;
+                                        to->playOnAwake = from->playOnAwake;
+                                    }
+                                    return o;
+                                }});
+        if (bg) bg->name = "sound 10 BG";
+    }
+    soundBG = bg;
+    if (bg)
+        if (AudioSource* a = bg->GetComponent<AudioSource>()) a->volume = 0.6f;
+}
+
+void BrainTutorial::setVolume() {
+    static const float steps[4] = {0, 0.2f, 0.6f, 1.0f};
+    const int v = staticV::volumeStatus;
+    AudioListener::volume = v >= 0 && v <= 3 ? steps[v] : 0;
+}
+
+void BrainTutorial::touchWait(float time) {
+    StartCoroutine(touchWaitRoutine(time));
+}
+
+Routine BrainTutorial::touchWaitRoutine(float time) {
+    touchWaited = false;
+    co_await WaitForSeconds(time);
+    touchWaited = true;
+}
+
+void BrainTutorial::playSound(int index) {
+    if (index < 0 || index >= static_cast<int>(soundObjs.size())) return;
+    if (GameObject* o = soundObjs[index].get())
+        if (AudioSource* a = o->GetComponent<AudioSource>()) a->Play();
+}
+
+void BrainTutorial::BrainCbytes(float amount) {
+    totalBytes = Mathf::SaturatingInt(amount);
+}
+
+void BrainTutorial::TotalTiles(int amount) {
+    staticV::totalTiles = amount;
+    if (staticV::totalTiles <= 50) return;
+    messageStatus = 2;
+    guiStatus = -1;
+}
+
+void BrainTutorial::spiritEnergyUp(int amount) {
+    spiritEnergyTutorial = Mathf::Clamp(spiritEnergyTutorial + amount, 0, spiritEnergyMaxTutorial);
+}
+
+void BrainTutorial::getHerdFromString() {
+    herdStringArrayAll = R::SplitHerd(herdsStringTutorial);
+    herdSize = static_cast<int>(herdStringArrayAll.size());
+}
+
+void BrainTutorial::spawnAlpha(int status) {
+    if (status == 0) {
+        if (GameObject* old = playerModel.get()) Destroy(old);
+        playerModel.reset();
+        return;
+    }
+    AnimalStats* master = animalStats.get();
+    GameObject* player = playerObject.get();
+    if (!master || !player) return;
+    const std::vector<std::string> alpha =
+        R::SplitFields(herdStringArrayAll.empty() ? std::string() : herdStringArrayAll[0]);
+    const int n = R::Int(alpha, R::Species);
+    master->animalNo = n;
+    if (n < 0 || n >= static_cast<int>(master->animalAni.size()) || !master->animalAni[n]) return;
+    GameObject* model = Instantiate(master->animalAni[n], player->transform());
+    if (!model) return;
+    model->transform()->localPosition = Vector3();
+    model->transform()->localRotation = Quaternion::identity();
+    playerModel = model;
+    PlayerModel* pm = model->GetComponent<PlayerModel>();
+    master->pm = pm;
+    master->setupAnimal(n);
+    if (master->yHeight > 0) model->transform()->localPosition.y += master->yHeight;
+    model->SetActive(true);
+    alphaPlayerModel = pm;
+    CurMaterialOrig.clear();
+    if (pm)
+        if (SkinnedMeshRenderer* r = pm->skinMesh.get()) CurMaterialOrig = r->materials();
+    CurMaterial = CurMaterialOrig;
+    if (!herdPlayerModel) herdPlayerModel = pm;
+}
+
+void BrainTutorial::becomeSpirit(int status) {
+    PlayerModel* pm = alphaPlayerModel.get();
+    SkinnedMeshRenderer* mesh = pm ? pm->skinMesh.get() : nullptr;
+    if (status == 1 && mesh && spiritMaterial) {
+        if (!CurMaterial.empty()) CurMaterial[0] = spiritMaterial;
+        if (CurMaterial.size() > 2) CurMaterial[1] = spiritMaterial;
+        mesh->setMaterials(CurMaterial);
+        CurMaterial = mesh->materials();
+        spiritWalking = true;
+    } else if (status == 0 && mesh) {
+        mesh->setMaterials(CurMaterialOrig);
+        CurMaterial = mesh->materials();
+        spiritWalking = false;
+    } else {
+        spiritWalking = false;
+    }
+}
+
+void BrainTutorial::traceStep() {
+    if (tutorialStatus == tracedStep_) return;
+    tracedStep_ = tutorialStatus;
+    Trace::Event("tutorial", "step " + std::to_string(tutorialStatus));
+}
+
+// ---- The per-frame step.
+
+void BrainTutorial::Update() {
+    if (guiStatus != 2 || messageStatus != 0) return;
+    if (RenderSettings::skybox) RenderSettings::skybox->SetFloat("_Rotation", Time::time * -0.4f);
+
+    Transform* cam = mainCamera ? mainCamera->transform() : nullptr;
+    Transform* holder = cameraHolder ? cameraHolder->transform() : nullptr;
+    if (cam && holder) {
+        const Vector3 look = holder->position() + Vector3(0, 1.25f, 0) - cam->position();
+        cam->setRotation(
+            Quaternion::Slerp(cam->rotation(), Quaternion::LookRotation(look), Time::deltaTime * 5));
+    }
+
+    if (Input::touchCount == 1) {
+        touch0 = Input::GetTouch(0);
+        const Vector3 pos(touch0.position.x, touch0.position.y, 0);
+        if (touch0.phase == TouchPhase::Began) {
+            firstTouch = pos;
+            lastTouch = pos;
+        } else if (touch0.phase == TouchPhase::Ended) {
+            lastTouch = pos;
+            if (touchWaited && Mathf::Abs(lastTouch.x - firstTouch.x) <= touchDistanceMin &&
+                Mathf::Abs(lastTouch.y - firstTouch.y) <= touchDistanceMin) {
+                objectTouched();
+                touchWait(0.2f);
+            }
+        } else if (touch0.phase == TouchPhase::Moved) {
+            lastTouch = pos;
+            if (holder && (Mathf::Abs(lastTouch.x - firstTouch.x) > touchDistanceMin ||
+                           Mathf::Abs(lastTouch.y - firstTouch.y) > touchDistanceMin))
+                holder->Rotate(Vector3::up(), 0.3f * touch0.deltaPosition.x, Space::World);
+        }
+    }
+
+    GameObject* guider = playerGuider.get();
+    GameObject* player = playerObject.get();
+    if (guider) movePlayer(guider->transform()->position());
+    if (player) {
+        Transform* t = player->transform();
+        if (t->position().y < -1) {
+            Vector3 p = t->position();
+            p.y = 2;
+            t->setPosition(p);
+        }
+        if (guider && Vector3::Distance(t->position(), guider->transform()->position()) > 66)
+            t->setPosition(guider->transform()->position() + Vector3(1, 1, 1));
+    }
+}
+
+void BrainTutorial::movePlayer(Vector3 target) {
+    GameObject* player = playerObject.get();
+    if (!player) return;
+    Transform* t = player->transform();
+    const AnimalStats* stats = animalStats.get();
+    const float dt = Time::deltaTime;
+    if (Vector3::Distance(t->position(), target) <= 1.2f) {
+        moveDirection = Vector3();
+    } else {
+        moveDirection = target - t->position();
+        moveDirection.y = 0;
+        if (moveDirection.sqrMagnitude() > 1e-10f)
+            t->setRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(moveDirection), dt * 9));
+        t->setEulerAngles(Vector3(0, t->eulerAngles().y, 0));
+        moveDirection = t->forward() * (stats ? stats->forwardSpeed : 0) * dt;
+    }
+    moveDirection.y += Physics::gravity.y * dt;
+    if (CharacterController* cc = playerController.get()) cc->Move(moveDirection);
+}
+
+void BrainTutorial::fingerPointers() {
+    if (tutorialStatus > 2) return;
+    for (size_t i = 0; i < 4 && i < mapObjects.size(); ++i) {
+        GameObject* o = mapObjects[i].get();
+        if (!o) continue;
+        const Vector3 p = o->transform()->position();
+        const float along = i < 2 ? p.z : p.x;
+        const bool on = along > -2.1f && along < 1.1f;
+        if (o->activeSelf() != on) o->SetActive(on);
+    }
+}
+
+void BrainTutorial::objectTouched() {
+    Camera* cam = mainCamera ? mainCamera->GetComponent<Camera>() : nullptr;
+    GameObject* player = playerObject.get();
+    if (!cam || !player) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay(lastTouch), hit)) return;
+    GameObject* target = hit.gameObject();
+    if (!target) return;
+
+    auto refuse = [&] {
+        spawnAt(effectTouch2, hit.point);
+        playSound(8);
+    };
+    auto moveGuider = [&] {
+        if (GameObject* guider = playerGuider.get()) {
+            const Vector3 g = guider->transform()->position();
+            guider->transform()->setPosition(Vector3(hit.point.x, g.y, hit.point.z));
+        }
+    };
+    auto floating = [&](const std::string& text, float up) {
+        if (GameObject* t = spawnAt(obj3DText, hit.point + Vector3(0, up, 0)))
+            if (TextMesh* m = t->GetComponentInChildren<TextMesh>(true)) m->text = text;
+    };
+
+    const Vector3 p = player->transform()->position();
+    if (Vector3::Distance(hit.point, p) > touchRange) {
+        refuse();
+        return;
+    }
+    lookatRotation = Vector3(hit.point.x, p.y, hit.point.z);
+    const std::string name = target->name;
+
+    if (target->CompareTag("Floor")) {
+        locationStatus = 0;
+        spawnAt(effectTouch1, hit.point);
+        moveGuider();
+        return;
+    }
+
+    if (target->CompareTag("Touch")) {
+        TouchExtras* pickup = target->GetComponent<TouchExtras>();
+        if (!pickup) return;
+        if (pickup->activated) {
+            refuse();
+            return;
+        }
+        const bool energy = name.find("Energy") != std::string::npos;
+        if (energy) {
+            tempString = "Spirit";
+            tempInt = name.empty() || name[0] < '0' || name[0] > '9' ? 1 : name[0] - '0';
+            spiritEnergyUp(10);
+            pickup->touched(3);
+        }
+        player->transform()->LookAt(lookatRotation);
+        pickup->activated = true;
+        spawnAt(effectTouch1, hit.point);
+        if (energy) {
+            floating("Restored!", 2);
+            if (tutorialStatus == 4) {
+                tutorialStatus = 5;
+                setOn(mapObjects, 6, false);
+                setOn(mapObjects, 7, false);
+                traceStep();
+            }
+        }
+        playSound(4);
+        floating(std::to_string(tempInt) + " " + tempString + " xp", 1);
+        if (spiritWalking) becomeSpirit(0);
+        if (Collider* c = target->GetComponent<Collider>()) c->enabled = false;
+        return;
+    }
+
+    if (name.find("Road") != std::string::npos) {
+        if (spiritWalking) becomeSpirit(0);
+        if (tutorialStatus == 2 && ++movePresses > 3) {
+            tutorialStatus = 3;
+            messageStatus = 4;
+            movePresses = 0;
+            for (size_t i = 0; i < 4; ++i) setOn(mapObjects, i, false);
+            for (size_t i = 4; i < 6 && i < mapObjects.size(); ++i)
+                if (GameObject* o = mapObjects[i].get()) {
+                    o->transform()->SetParent(nullptr);
+                    o->SetActive(true);
+                }
+            traceStep();
+        }
+        locationStatus = 0;
+        spawnAt(effectTouch1, hit.point);
+        moveGuider();
+        playSound(Random::Range(5, 7));
+        fingerPointers();
+        return;
+    }
+
+    if (name.find("map") != std::string::npos) {
+        if (movePresses > 3 && spiritEnergyTutorial <= 9 && tutorialStatus == 5) {
+            tutorialStatus = 6;
+            playSound(9);
+            fingerPointers();
+            traceStep();
+            return;
+        }
+        if (spiritEnergyTutorial < 1) {
+            refuse();
+            if (tutorialStatus == 4) {
+                tutorialStatus = 3;
+                messageStatus = 4;
+                traceStep();
+            }
+            fingerPointers();
+            return;
+        }
+        ++movePresses;
+        locationStatus = 0;
+        spawnAt(effectTouch3, hit.point);
+        moveGuider();
+        spiritEnergyUp(-1);
+        if (!spiritWalking) becomeSpirit(1);
+        playSound(Random::Range(5, 7));
+        fingerPointers();
+        return;
+    }
+    refuse();
+}
+
+// ---- The GUI pass.
+
+void BrainTutorial::OnGUI() {
+    GUI::skin = skin.get();
+    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
+    widthScale = W / 480.0f;
+    heightScale = H / 320.0f;
+    const float hs = heightScale;
+    if (GUISkin* s = skin.get()) {
+        s->customStyles[3].fontSize = Mathf::Truncate(20 * hs);
+        s->customStyles[5].fontSize = Mathf::Truncate(12 * hs);
+        s->customStyles[66].fontSize = Mathf::Truncate(7 * hs);
+        s->button.fontSize = Mathf::Truncate(7 * hs);
+    }
+    if (guiStatus == 0) {
+        GUI::Label(Rect(0, 0, W, H), "", "blackFader");
+        GUI::Label(Rect(W / 2 - 60 * hs, H / 2 - 20 * hs, 120 * hs, 40 * hs), "loading..",
+                   "defaultTextWhite");
+    } else if (guiStatus == 2) {
+        mapGUI();
+        tutorialGUI();
+    } else if (guiStatus == -1 && messageStatus == 2) {
+        // The tile budget ran out: the map scene has the answer to that, so the way on is the map.
+        pageGUI(6);
+    }
+}
+
+void BrainTutorial::mapGUI() {
+    const float hs = heightScale;
+    for (int i = 0; i < spiritEnergyMaxTutorial; ++i)
+        GUI::Label(Rect(notchMargin + 40 * hs + static_cast<float>(i) * 7 * hs, 7 * hs, 7 * hs, 15 * hs), "",
+                   i < spiritEnergyTutorial ? "spiritEnergy" : "spiritEnergyEmpty");
+}
+
+void BrainTutorial::tutorialGUI() {
+    pageGUI(tutorialStatus < 1 ? 1 : tutorialStatus);
+}
+
+void BrainTutorial::pageGUI(int step) {
+    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height),
+                hs = heightScale;
+    if (step != 1 && step != 3 && step != 6) return;
+    const Rect arrow(W - 45 * hs - notchMargin, H - 70 * hs, 40 * hs, 40 * hs);
+    if (step != 6) {
+        GUI::color = Color(1, 1, 1, 0.5f);
+        GUI::Label(Rect(0, 0, W, H), "", "blackFader");
+        GUI::color = Color::white();
+    }
+    GUI::Box(Rect(10 * hs + notchMargin, H - 110 * hs, 350 * hs, 100 * hs), "", "frame4by1");
+    GUI::Label(Rect(15 * hs + notchMargin, H - 105 * hs, 340 * hs, 90 * hs), PageText(step),
+               "defaultTextWhiteSmall");
+    if (!GUI::Button(arrow, "", "arrowR")) return;
+    playSound(0);
+    if (step == 6) {
+        staticV::tutorialStatus = 1;
+        if (SaveLoad* save = sl.get()) save->crypt(19);
+        SceneManager::LoadScene("SceneMap");
+        return;
+    }
+    tutorialStatus = step == 1 ? 2 : 4;
+    messageStatus = 0;
+    traceStep();
+}

@@ -1,0 +1,3 @@
+#include "creatures/tempTest.h"
+
+void tempTest::setEffects(int /*Status*/) {}
