@@ -135,9 +135,10 @@ TEST_F(HerdScreen, TheAbandonQuestionAndTheLevelUpPopup) {
     brain->canLevelUp = 0;
     tap(button("levelUp"));
     ASSERT_EQ(brain->messageStatus, 9);
-    if (brain->canLevelUp == 0)
+    if (brain->canLevelUp == 0) {
         EXPECT_NE(drawn().findContaining("Increase your Captures and Victories"), nullptr)
             << drawn().describe();
+    }
 }
 
 }  // namespace
