@@ -79,6 +79,7 @@ void draw(benchmark::State& state, SceneRenderer& renderer) {
     state.counters["tris_submitted"] = static_cast<double>(s.trianglesSubmitted);
     state.counters["tris_drawn"] = static_cast<double>(s.trianglesDrawn);
     state.counters["gui_items"] = static_cast<double>(GUI::drawList().size());
+    state.counters["objects"] = static_cast<double>(Engine::instance().objects().size());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -12,6 +12,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RasterizerPool.h"
 #include "engine/render/RenderSettings.h"
@@ -233,29 +235,50 @@ void SceneRenderer::render(RenderTarget& target) {
     worldCache_.clear();
 }
 
+// What a component is to the renderer, found once per component type (by its type_info address).
+enum Kind { kOther, kRenderer, kMeshRenderer, kText, kLight, kFilter };
+
 int SceneRenderer::kindOf(const Component& c) {
-    auto key = std::type_index(typeid(c));
+    const void* key = &typeid(c);
     auto it = kinds_.find(key);
     if (it != kinds_.end()) return it->second;
-    int kind = dynamic_cast<const Renderer*>(&c)   ? 1
-               : dynamic_cast<const TextMesh*>(&c) ? 2
-               : dynamic_cast<const Light*>(&c)    ? 3
-                                                   : 0;
+    int kind = typeid(c) == typeid(MeshRenderer)     ? kMeshRenderer
+               : dynamic_cast<const Renderer*>(&c)   ? kRenderer
+               : dynamic_cast<const TextMesh*>(&c)   ? kText
+               : dynamic_cast<const Light*>(&c)      ? kLight
+               : dynamic_cast<const MeshFilter*>(&c) ? kFilter
+                                                     : kOther;
     kinds_.emplace(key, kind);
     return kind;
 }
 
 void SceneRenderer::gatherFrom(GameObject* go) {
     if (!go->activeSelf() || go->destroyPending()) return;
+    MeshFilter* filter = nullptr;
+    bool filterLooked = false;
     for (auto& comp : go->components()) {
         switch (kindOf(*comp)) {
-            case 1:
-                items_.push_back({go, static_cast<Renderer*>(comp.get()), nullptr});
+            case kMeshRenderer: {
+                // As MeshRenderer::renderMesh: the object's first mesh filter.
+                if (!filterLooked) {
+                    for (auto& other : go->components())
+                        if (kindOf(*other) == kFilter) {
+                            filter = static_cast<MeshFilter*>(other.get());
+                            break;
+                        }
+                    filterLooked = true;
+                }
+                auto* r = static_cast<Renderer*>(comp.get());
+                items_.push_back({go, r, nullptr, filter ? filter->sharedMesh.get() : nullptr, true});
                 break;
-            case 2:
-                items_.push_back({go, nullptr, static_cast<TextMesh*>(comp.get())});
+            }
+            case kRenderer:
+                items_.push_back({go, static_cast<Renderer*>(comp.get()), nullptr, nullptr, false});
                 break;
-            case 3: {
+            case kText:
+                items_.push_back({go, nullptr, static_cast<TextMesh*>(comp.get()), nullptr, false});
+                break;
+            case kLight: {
                 auto* light = static_cast<Light*>(comp.get());
                 if (light->enabled && light->type == LightType::Directional) {
                     Vector3 toLight = (go->transform()->forward() * -1.0f).normalized();
@@ -334,6 +357,8 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
             }
             Renderer* r = item.renderer;
             if (!r || !r->enabled || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+            if (item.meshKnown && (!item.mesh || item.mesh->vertices.empty() || item.mesh->triangles.empty()))
+                continue;
             std::shared_ptr<Mesh> mesh = r->renderMesh();
             if (!mesh || mesh->vertices.empty() || mesh->triangles.empty()) continue;
             const auto& mats = r->sharedMaterials();

@@ -4,7 +4,6 @@
 // layers with its material colours (lit by the scene's directional lights, unlit shaders and scenes
 // without a directional light flat), fog, then the text meshes. Opaque materials first, in scene
 // order; materials with alpha below 1 after them, farthest first, blended.
-#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 class Camera;
 class Component;
 class GameObject;
+class Mesh;
 class Renderer;
 class TextMesh;
 class Transform;
@@ -50,6 +50,8 @@ class SceneRenderer {
         GameObject* object;
         Renderer* renderer;
         TextMesh* text;
+        const Mesh* mesh;  // a mesh renderer's mesh, read in the same pass
+        bool meshKnown;
     };
     const Matrix4x4& worldOf(const Transform* t);
     // Active objects' renderers, text meshes and directional lights, in hierarchy order.
@@ -60,7 +62,7 @@ class SceneRenderer {
     RasterizerPool& pool_;
     Stats stats_;
     std::unordered_map<const Transform*, Matrix4x4> worldCache_;
-    std::unordered_map<std::type_index, int> kinds_;
+    std::unordered_map<const void*, int> kinds_;
     std::vector<SceneItem> items_;
     std::vector<std::pair<Vector3, Color>> lights_;  // towards the light, colour × intensity
     bool gathered_ = false;
