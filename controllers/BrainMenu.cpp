@@ -92,13 +92,15 @@ void Brain::menuGUI() {
     }
 
     if (button(40, 140,
-               "Energy:\n" + std::to_string(staticV::spiritEnergy) + "/" + std::to_string(staticV::spiritEnergyMax))) {
+               "Energy:\n" + std::to_string(staticV::spiritEnergy) + "/" +
+                   std::to_string(staticV::spiritEnergyMax))) {
         playSound(0);
         setGuiStatus(2);
         setMessageStatus(1);
     }
     if (button(90, 140,
-               "Spirit storage:\n" + std::to_string(staticV::herdMax) + "/" + std::to_string(staticV::herdMaxOverall))) {
+               "Spirit storage:\n" + std::to_string(staticV::herdMax) + "/" +
+                   std::to_string(staticV::herdMaxOverall))) {
         playSound(0);
         setGuiStatus(2);
         setMessageStatus(3);
@@ -155,7 +157,8 @@ void Brain::menuGUI() {
                "Fenwisp!  V " + std::to_string(staticV::displayedVersion) +
                    "\n\n- Report any problems or features you would like to see or change.\n\nEnjoy!",
                "defaultTextWhiteSmall");
-    GUI::Label(Rect(10 * hs + notchMargin, 180 * hs, 200 * hs, 140 * hs), staticV::news, "defaultTextWhiteSmall");
+    GUI::Label(Rect(10 * hs + notchMargin, 180 * hs, 200 * hs, 140 * hs), staticV::news,
+               "defaultTextWhiteSmall");
 }
 
 void Brain::setSettings() {
@@ -217,7 +220,8 @@ Routine Brain::setGraphics() {
 }
 
 void Brain::setSeason() {
-    for (auto* list : {&seasonsEffects1, &seasonsEffects2, &seasonsEffects3, &seasonsEffects4, &seasonsEffects5})
+    for (auto* list :
+         {&seasonsEffects1, &seasonsEffects2, &seasonsEffects3, &seasonsEffects4, &seasonsEffects5})
         for (auto& e : *list)
             if (GameObject* o = e.get()) o->SetActive(false);
 

@@ -63,10 +63,11 @@ void Brain::maxTilesGUI() {
     const PopupFrame f = frameOf(heightScale);
     GUI::Label(f.at(-25, -120, 50, 50), "", "doodleHappy");
     GUI::Label(f.panel(), "", "frame2by1");
-    GUI::Label(f.text(),
-               "Exploration limit reached!\n\nTo continue:\n- take a break and play later\n- support by viewing "
-               "reward advert",
-               "defaultTextWhiteSmall");
+    GUI::Label(
+        f.text(),
+        "Exploration limit reached!\n\nTo continue:\n- take a break and play later\n- support by viewing "
+        "reward advert",
+        "defaultTextWhiteSmall");
     // No way back but the reward: the tile budget is spent.
     if (GUI::Button(f.button(-20), "", "accept")) {
         playSound(0);
@@ -88,20 +89,22 @@ void Brain::herdSizeLimitGUI() {
     }
     const Rect text = f.at(-190, -50, 380, 80);
     if (staticV::herdMax < staticV::herdMaxOverall) {
-        GUI::Label(text,
-                   "spirit storage limit reached!\n\n- go to your herd and abandon a member  (sad sheep icon)\n"
-                   "or\n- increase spirit storage (by supporting)",
-                   "defaultTextWhiteSmall");
+        GUI::Label(
+            text,
+            "spirit storage limit reached!\n\n- go to your herd and abandon a member  (sad sheep icon)\n"
+            "or\n- increase spirit storage (by supporting)",
+            "defaultTextWhiteSmall");
         if (GUI::Button(f.button(20), "", "accept")) {
             playSound(0);
             requestAdvert(adm, 3);
         }
         GUI::Label(f.support(10), "(support)", "defaultTextWhiteSmall");
     } else {
-        GUI::Label(text,
-                   "maximum spirit storage limit reached!\n\n- go to your herd and abandon a member  (sad sheep "
-                   "icon)\nor\n- increase maximum spirit storage by levelling up",
-                   "defaultTextWhiteSmall");
+        GUI::Label(
+            text,
+            "maximum spirit storage limit reached!\n\n- go to your herd and abandon a member  (sad sheep "
+            "icon)\nor\n- increase maximum spirit storage by levelling up",
+            "defaultTextWhiteSmall");
     }
 }
 
@@ -148,9 +151,10 @@ void Brain::onWaterGUI() {
 }
 
 void Brain::playofflineLimitGUI() {
-    if (noticeGUI(heightScale, "abandon",
-                  "Position reset\nYou reached a part of the map you have not got downloaded.\n\nPlay online to "
-                  "get more map pieces.")) {
+    if (noticeGUI(
+            heightScale, "abandon",
+            "Position reset\nYou reached a part of the map you have not got downloaded.\n\nPlay online to "
+            "get more map pieces.")) {
         playSound(1);
         setMessageStatus(0);
         touchWait(0.2f);

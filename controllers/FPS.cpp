@@ -26,7 +26,8 @@ Routine FPS::doThis() {
         if (!fpses.empty()) {
             float average = 0;
             for (float f : fpses) average += f / static_cast<float>(fpses.size());
-            if (TextMesh* text = GetComponent<TextMesh>()) text->text = "FPS: " + std::to_string(Mathf::RoundToInt(average));
+            if (TextMesh* text = GetComponent<TextMesh>())
+                text->text = "FPS: " + std::to_string(Mathf::RoundToInt(average));
             fpses.clear();
         }
         co_await WaitForSeconds(0.3);

@@ -8,7 +8,7 @@
 
 class FPS : public Behaviour {
   public:
-    float fps = 0;            // this frame's rate
+    float fps = 0;             // this frame's rate
     bool dontDestroy = false;  // keep the display across scene loads
     std::vector<float> fpses;  // the rates since the last display update
 

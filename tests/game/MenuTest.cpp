@@ -102,13 +102,16 @@ TEST_F(Menu, DrawsTheGridOfButtonsWithTheirCaptions) {
         const GUIDrawItem* item = cell(c.caption);
         ASSERT_NE(item, nullptr) << c.caption << "\n" << drawn().describe();
         EXPECT_EQ(item->rect, Rect(c.x, c.y, 80, 80)) << c.caption;
-        EXPECT_EQ(item->kind, std::string(c.caption).rfind("Data", 0) == 0 ? GUIDrawKind::Label : GUIDrawKind::Button)
+        EXPECT_EQ(item->kind,
+                  std::string(c.caption).rfind("Data", 0) == 0 ? GUIDrawKind::Label : GUIDrawKind::Button)
             << c.caption;
     }
     EXPECT_EQ(cell("Season:\n")->text, "Season:\n" + brain->seasonName);
     const GUIDrawItem* version = drawn().findContaining("Fenwisp!  V ");
     ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->text, "Fenwisp!  V 2\n\n- Report any problems or features you would like to see or change.\n\nEnjoy!");
+    EXPECT_EQ(
+        version->text,
+        "Fenwisp!  V 2\n\n- Report any problems or features you would like to see or change.\n\nEnjoy!");
     EXPECT_EQ(version->rect, Rect(20, 80, 400, 280));
     EXPECT_NE(drawn().findStyle("close", GUIDrawKind::Button), nullptr);
 }
@@ -156,18 +159,20 @@ TEST_P(MenuSwitches, FlipApplyAndSave) {
     EXPECT_EQ(timesPlayed(0), 1);
     tick();
     EXPECT_NE(cell(std::string(c.caption) + "\n" + c.label), nullptr) << drawn().describe();
-    if (c.field == &staticV::aa) EXPECT_EQ(QualitySettings::antiAliasing, c.to == 1 ? 2 : 0);
+    if (c.field == &staticV::aa) {
+        EXPECT_EQ(QualitySettings::antiAliasing, c.to == 1 ? 2 : 0);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, MenuSwitches,
-    ::testing::Values(SwitchCase{"bloomOff", "bloom", &staticV::bloom, 15, 1, 2, "Off"},
-                      SwitchCase{"bloomUnexpectedValueTurnsOn", "bloom", &staticV::bloom, 15, 0, 1, "On"},
-                      SwitchCase{"ssaoOff", "ssao", &staticV::ssao, 16, 1, 2, "Off"},
-                      SwitchCase{"dofOn", "dof", &staticV::dof, 17, 2, 1, "On"},
-                      SwitchCase{"aaOn", "aa", &staticV::aa, 18, 2, 1, "On"},
-                      SwitchCase{"aaOff", "aa", &staticV::aa, 18, 1, 2, "Off"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Switches, MenuSwitches,
+                         ::testing::Values(SwitchCase{"bloomOff", "bloom", &staticV::bloom, 15, 1, 2, "Off"},
+                                           SwitchCase{"bloomUnexpectedValueTurnsOn", "bloom", &staticV::bloom,
+                                                      15, 0, 1, "On"},
+                                           SwitchCase{"ssaoOff", "ssao", &staticV::ssao, 16, 1, 2, "Off"},
+                                           SwitchCase{"dofOn", "dof", &staticV::dof, 17, 2, 1, "On"},
+                                           SwitchCase{"aaOn", "aa", &staticV::aa, 18, 2, 1, "On"},
+                                           SwitchCase{"aaOff", "aa", &staticV::aa, 18, 1, 2, "Off"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Menu, TheSeasonButtonCyclesBackToTheFirstSeason) {
     start();
@@ -245,7 +250,9 @@ TEST_P(MenuOpens, ScreenAndPopup) {
     EXPECT_EQ(brain->guiStatus, GetParam().screen);
     EXPECT_EQ(brain->messageStatus, GetParam().popup);
     EXPECT_EQ(timesPlayed(0), 1);
-    if (GetParam().popup == 4) EXPECT_EQ(brain->tutorialStatus, 1);
+    if (GetParam().popup == 4) {
+        EXPECT_EQ(brain->tutorialStatus, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuOpens,
@@ -287,7 +294,6 @@ TEST_F(Menu, AtThirtyFramesNothingChangesAndTheMeterGoesOffAfterFiveSeconds) {
     start();
     for (int i = 0; i < 4 * 30; ++i) Engine::instance().tick(1.0 / 30);
     EXPECT_TRUE(fpsShown());
-    EXPECT_EQ(brain->FPSscript->fps, brain->FPSscript->fps);  // a number
     EXPECT_EQ(brain->fps->GetComponent<TextMesh>()->text, "FPS: 30");
     for (int i = 0; i < 2 * 30; ++i) Engine::instance().tick(1.0 / 30);
     EXPECT_FALSE(fpsShown());

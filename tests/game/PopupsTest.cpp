@@ -118,9 +118,10 @@ TEST_F(Popups, TheExplorationLimitHidesTheMapAndItsAdvertResetsTheTileBudget) {
     EXPECT_EQ(drawn().findStyle("doodleHappy")->rect, Rect(430, 80, 100, 100));
     EXPECT_EQ(button("accept")->rect, Rect(440, 420, 80, 80));
     EXPECT_EQ(drawn().find("(support)")->rect, Rect(420, 500, 120, 30));
-    EXPECT_TRUE(drawn().contains(
-        "Exploration limit reached!\n\nTo continue:\n- take a break and play later\n- support by viewing reward "
-        "advert"));
+    EXPECT_TRUE(
+        drawn().contains("Exploration limit reached!\n\nTo continue:\n- take a break and play later\n- "
+                         "support by viewing reward "
+                         "advert"));
     BrainC::totalTiles = 51;
     tap(button("accept"));
     EXPECT_EQ(brain->guiStatus, 2);
@@ -142,9 +143,10 @@ TEST_F(Popups, TheStorageAdvertAddsOnePlaceAndSavesIt) {
     const GUIDrawItem* text = drawn().findContaining("spirit storage limit reached!");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->rect, Rect(100, 220, 760, 160));
-    EXPECT_EQ(text->text,
-              "spirit storage limit reached!\n\n- go to your herd and abandon a member  (sad sheep icon)\nor\n- "
-              "increase spirit storage (by supporting)");
+    EXPECT_EQ(
+        text->text,
+        "spirit storage limit reached!\n\n- go to your herd and abandon a member  (sad sheep icon)\nor\n- "
+        "increase spirit storage (by supporting)");
     tap(button("accept"));
     EXPECT_EQ(staticV::herdMax, 11);
     EXPECT_EQ(brain->messageStatus, 0);
@@ -160,9 +162,10 @@ TEST_F(Popups, AtTheAbsoluteCapTheStoragePopupOffersOnlyLevellingUp) {
     open(3);
     EXPECT_EQ(button("accept"), nullptr);
     EXPECT_FALSE(drawn().contains("(support)"));
-    EXPECT_TRUE(drawn().contains(
-        "maximum spirit storage limit reached!\n\n- go to your herd and abandon a member  (sad sheep icon)\nor\n- "
-        "increase maximum spirit storage by levelling up"));
+    EXPECT_TRUE(
+        drawn().contains("maximum spirit storage limit reached!\n\n- go to your herd and abandon a member  "
+                         "(sad sheep icon)\nor\n- "
+                         "increase maximum spirit storage by levelling up"));
     tap(button("deny"));
     EXPECT_EQ(brain->messageStatus, 0);
 }
@@ -193,11 +196,12 @@ TEST_P(Notices, ShowTheirIconAndTextAndCloseWithTheirOneButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     WaterAndOffline, Notices,
-    ::testing::Values(NoticeCase{"water", 10, "doodleHappy",
-                                 "You cannot be on water when switching Herd Alpha.\n\nFind land, then try again."},
-                      NoticeCase{"offline", 11, "abandon",
-                                 "Position reset\nYou reached a part of the map you have not got downloaded.\n\n"
-                                 "Play online to get more map pieces."}),
+    ::testing::Values(
+        NoticeCase{"water", 10, "doodleHappy",
+                   "You cannot be on water when switching Herd Alpha.\n\nFind land, then try again."},
+        NoticeCase{"offline", 11, "abandon",
+                   "Position reset\nYou reached a part of the map you have not got downloaded.\n\n"
+                   "Play online to get more map pieces."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Popups, TheCatchRefillRewardWorksOutsideTheCatchScreenToo) {

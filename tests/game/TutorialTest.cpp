@@ -73,14 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Tutorial, PageTextsAreWhole) {
     startNew();
-    EXPECT_TRUE(drawn().contains(
-        "- Use GPS (top left icon) to move your animal using realtime location.\nOr\n- Click paths and roads to "
-        "move on the map.\nSpirit walk to access other areas, this uses spirit energy (top icons).\n\n- Restore "
-        "spirit energy by clicking pools and catching new animals."));
+    EXPECT_TRUE(
+        drawn().contains("- Use GPS (top left icon) to move your animal using realtime location.\nOr\n- "
+                         "Click paths and roads to "
+                         "move on the map.\nSpirit walk to access other areas, this uses spirit energy (top "
+                         "icons).\n\n- Restore "
+                         "spirit energy by clicking pools and catching new animals."));
     brain->tutorialStatus = 4;
     tick();
     EXPECT_TRUE(drawn().contains(
-        "- In the herd menu you can change your alpha (wolf icon)\n- release herd members (sheep icon)\n- edit "
+        "- In the herd menu you can change your alpha (wolf icon)\n- release herd members (sheep icon)\n- "
+        "edit "
         "animal nicknames and herd name\n\n- switch between animal and spirit form (rabbit and ghost)\n- "
         "customise colours and stickers (paintbrush icon)\n(swipe up/down for colours, left/right for "
         "stickers)\n\n- Click spirit, medicine, combat or insight to view unlock bonuses"));
