@@ -22,6 +22,7 @@
 #include "engine/render/TextMesh.h"
 #include "map/location/BrainC.h"
 #include "scenes/GameSkin.h"
+#include "scenes/MapSceneMenu.h"
 #include "scenes/MapSceneScores.h"
 #include "scenes/SpeciesModels.h"
 #include "services/Censor.h"
@@ -248,4 +249,5 @@ void BuildMapSceneController() {
     if (bridgeObject)
         if (auto* bridge = bridgeObject->GetComponent<BrainC>()) bridge->brain = brainObject;
     BuildMapSceneScores();
+    BuildMapSceneMenu(*brain);
 }
