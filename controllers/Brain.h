@@ -359,6 +359,8 @@ class Brain : public Behaviour {
     void catchGUI();
     void catchHelpGUI();
     void greenZoneAnimals();
+    // The herd record of a caught animal; a bot's values are brought into range and its name filtered.
+    std::string caughtRecord(EnemyMapAI& ai);
 
     // ---- Links to components of other subsystems (BrainLinks.cpp).
     void scoresGUI();

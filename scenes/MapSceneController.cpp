@@ -21,6 +21,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "map/location/BrainC.h"
+#include "scenes/CatchStage.h"
 #include "scenes/GameSkin.h"
 #include "scenes/MapSceneMenu.h"
 #include "scenes/MapSceneScores.h"
@@ -219,6 +220,7 @@ void BuildMapSceneController() {
     brain->herdObjects = {herdStage, herdCamera, herdName};
     brain->catchObjects = {catchStage, throwerAt, backdrop, throwTarget};
     brain->catchTargetPos = catchTarget->transform();
+    BuildCatchStage(brain);
     brain->insight = insight;
 
     brain->spiritMaterial = material("spirit", Color(0.6f, 0.85f, 1, 0.6f));
