@@ -12,17 +12,12 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "services/SaveLoad.h"
+#include "creatures/StatFormulas.h"
 #include "services/staticV.h"
 
 using R = HerdMemberRecord;
 
 namespace {
-
-// truncate((a) × (stars / 10 + 0.75)), in single precision as the game computes it.
-int starScaled(int a, int stars) {
-    const float quality = static_cast<float>(stars) / 10.0f + 0.75f;
-    return Mathf::Truncate(static_cast<float>(a) * quality);
-}
 
 TextMesh* labelText(GameObject* label) {
     return label ? label->GetComponentInChildren<TextMesh>(true) : nullptr;
@@ -130,7 +125,7 @@ void Brain::setHerdSelected(int selected) {
 
     const int level = herdField(R::Level), stars = herdField(R::Stars);
     healthBarHerd = R::HealthValue(herdStringArray);
-    healthBarHerdMax = static_cast<float>(starScaled((stats ? stats->animalLives : 0) + level, stars));
+    healthBarHerdMax = static_cast<float>(StatFormulas::maxHealth(stats ? stats->animalLives : 0, level, stars));
     if (healthBarHerd > healthBarHerdMax) healthBarHerd = healthBarHerdMax;
 
     inputFieldName = R::Text(herdStringArray, R::Nickname);
@@ -152,7 +147,7 @@ void Brain::setHerdSelected(int selected) {
     if (herdObjects.size() > 1)
         if (GameObject* cam = herdObjects[1].get()) cam->transform()->localPosition.z = camZDistance;
 
-    herdAttackStat = Mathf::Clamp(starScaled(Mathf::Div(level, 4) + 1, stars), 1, 15);
+    herdAttackStat = Mathf::Clamp(StatFormulas::starScaled(Mathf::Div(level, 4) + 1, stars), 1, 15);
 }
 
 void Brain::getHerdAlpha() {
@@ -172,9 +167,9 @@ void Brain::getHerdAlpha() {
 
     // The alpha was spawned first, so the master species record holds its species.
     const int base = animalStats ? animalStats->animalLives : 0;
-    staticV::alphaHealthMax = static_cast<float>(starScaled(base + staticV::alphaLevel, staticV::alphaIV));
+    staticV::alphaHealthMax = static_cast<float>(StatFormulas::maxHealth(base, staticV::alphaLevel, staticV::alphaIV));
     if (staticV::alphaHealth > staticV::alphaHealthMax) staticV::alphaHealth = staticV::alphaHealthMax;
-    staticV::alphaCombatAttackMax = starScaled(Mathf::Div(staticV::alphaLevel, 4) + 1, staticV::alphaIV);
+    staticV::alphaCombatAttackMax = StatFormulas::starScaled(Mathf::Div(staticV::alphaLevel, 4) + 1, staticV::alphaIV);
     if (staticV::alphaCombatAttackMax <= 0) staticV::alphaCombatAttackMax = 1;
     becomeSpirit(0);
 }

@@ -124,8 +124,12 @@ TEST_F(HUD, NoScreenUnderTheExplorationLimitOnlyTheDarkening) {
     start();
     brain->TotalTiles(51);
     tick();
-    ASSERT_EQ(drawn().size(), 1u) << drawn().describe();
+    ASSERT_FALSE(drawn().empty());
+    EXPECT_EQ(drawn()[0].styleName, "blackFader") << "the darkening comes first: no screen beneath it";
     expectRect(drawn().findStyle("blackFader"), Rect(0, 0, 960, 640));
+    for (const char* hud : {"healthBar", "gps0", "gps1", "menu", "herd", "scores", "spiritEnergy", "spiritEnergyEmpty"})
+        EXPECT_EQ(drawn().findStyle(hud), nullptr) << hud << " drawn under the exploration-limit popup";
+    EXPECT_NE(drawn().findStyle("frame2by1"), nullptr) << "the popup itself is drawn over the darkening";
 }
 
 TEST_F(HUD, OpeningAPopupSwitchesGpsFollowOffOnce) {
