@@ -69,23 +69,20 @@ bool needsClip(const ClipVertex& v) {
     return false;
 }
 
-struct Projected {
-    int32_t x, y;
-    float fx, fy, z;
-    Color c;
-};
+inline int32_t roundToInt(float v) {
+    int32_t i = static_cast<int32_t>(v + 0.5f);
+    return (static_cast<float>(i) > v + 0.5f) ? i - 1 : i;
+}
 
-Projected project(const ClipVertex& v, const RasterViewport& vp) {
+ScreenVertex projectVertex(const ClipVertex& v, const RasterViewport& vp) {
     float iw = 1.0f / v.w;
     float sx = vp.x + (v.x * iw + 1) * 0.5f * vp.width;
     float sy = vp.y + (1 - v.y * iw) * 0.5f * vp.height;
-    Projected p;
-    p.x = static_cast<int32_t>(std::lround(sx * Rasterizer::kSubPixel));
-    p.y = static_cast<int32_t>(std::lround(sy * Rasterizer::kSubPixel));
-    p.fx = static_cast<float>(p.x) / Rasterizer::kSubPixel;
-    p.fy = static_cast<float>(p.y) / Rasterizer::kSubPixel;
+    ScreenVertex p;
+    p.x = roundToInt(sx * Rasterizer::kSubPixel);
+    p.y = roundToInt(sy * Rasterizer::kSubPixel);
     p.z = (v.z * iw + 1) * 0.5f;
-    p.c = v.color;
+    p.color = v.color;
     return p;
 }
 
@@ -93,10 +90,9 @@ bool sameColor(const Color& a, const Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-void emit(Projected p0, Projected p1, Projected p2, const RasterViewport& vp, CullMode cull,
+void emit(ScreenVertex p0, ScreenVertex p1, ScreenVertex p2, const RasterViewport& vp, CullMode cull,
           std::vector<ScreenTriangle>& out) {
-    int64_t area =
-        static_cast<int64_t>(p1.x - p0.x) * (p2.y - p0.y) - static_cast<int64_t>(p1.y - p0.y) * (p2.x - p0.x);
+    int64_t area = Rasterizer::Area(p0, p1, p2);
     if (area == 0) return;
     if (area < 0) {
         if (cull == CullMode::Back) return;
@@ -105,7 +101,7 @@ void emit(Projected p0, Projected p1, Projected p2, const RasterViewport& vp, Cu
         return;
     }
     ScreenTriangle t;
-    const Projected* v[3] = {&p0, &p1, &p2};
+    const ScreenVertex* v[3] = {&p0, &p1, &p2};
     int32_t mnx = std::min({p0.x, p1.x, p2.x}), mxx = std::max({p0.x, p1.x, p2.x});
     int32_t mny = std::min({p0.y, p1.y, p2.y}), mxy = std::max({p0.y, p1.y, p2.y});
     const int S = Rasterizer::kSubPixel;
@@ -125,7 +121,10 @@ void emit(Projected p0, Projected p1, Projected p2, const RasterViewport& vp, Cu
         t.x[i] = v[i]->x;
         t.y[i] = v[i]->y;
     }
-    double d1x = p1.fx - p0.fx, d1y = p1.fy - p0.fy, d2x = p2.fx - p0.fx, d2y = p2.fy - p0.fy;
+    const double inv = 1.0 / S;
+    const double f0x = p0.x * inv, f0y = p0.y * inv;
+    double d1x = (p1.x - p0.x) * inv, d1y = (p1.y - p0.y) * inv, d2x = (p2.x - p0.x) * inv,
+           d2y = (p2.y - p0.y) * inv;
     double det = d1x * d2y - d2x * d1y;
     auto plane = [&](double a0, double a1, double a2, float& base, float& ddx, float& ddy) {
         double e1 = a1 - a0, e2 = a2 - a0;
@@ -133,14 +132,14 @@ void emit(Projected p0, Projected p1, Projected p2, const RasterViewport& vp, Cu
         double gy = (d1x * e2 - d2x * e1) / det;
         ddx = static_cast<float>(gx);
         ddy = static_cast<float>(gy);
-        base = static_cast<float>(a0 - gx * p0.fx - gy * p0.fy);
+        base = static_cast<float>(a0 - gx * f0x - gy * f0y);
     };
     plane(p0.z, p1.z, p2.z, t.z0, t.dzdx, t.dzdy);
-    t.flat = sameColor(p0.c, p1.c) && sameColor(p0.c, p2.c);
+    t.flat = sameColor(p0.color, p1.color) && sameColor(p0.color, p2.color);
     if (t.flat) {
-        t.flatColor = RenderTarget::Pack(p0.c);
+        t.flatColor = RenderTarget::Pack(p0.color);
     } else {
-        const float* c[3] = {&p0.c.r, &p1.c.r, &p2.c.r};
+        const float* c[3] = {&p0.color.r, &p1.color.r, &p2.color.r};
         for (int k = 0; k < 4; ++k) plane(c[0][k], c[1][k], c[2][k], t.c0[k], t.dcdx[k], t.dcdy[k]);
     }
     out.push_back(t);
@@ -161,11 +160,22 @@ inline uint8_t toByte(float v) {
 
 }  // namespace
 
+bool Rasterizer::Project(const ClipVertex& v, const RasterViewport& vp, ScreenVertex& out) {
+    if (needsClip(v)) return false;
+    out = projectVertex(v, vp);
+    return true;
+}
+
+void Rasterizer::SetupProjected(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                                const RasterViewport& vp, CullMode cull, std::vector<ScreenTriangle>& out) {
+    emit(a, b, c, vp, cull, out);
+}
+
 void Rasterizer::setup(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                        const RasterViewport& vp, CullMode cull, std::vector<ScreenTriangle>& out) {
     if (outcode(a) & outcode(b) & outcode(c)) return;
     if (!needsClip(a) && !needsClip(b) && !needsClip(c)) {
-        emit(project(a, vp), project(b, vp), project(c, vp), vp, cull, out);
+        emit(projectVertex(a, vp), projectVertex(b, vp), projectVertex(c, vp), vp, cull, out);
         return;
     }
     ClipVertex bufA[3 + kPlaneCount], bufB[3 + kPlaneCount];
@@ -180,10 +190,10 @@ void Rasterizer::setup(const ClipVertex& a, const ClipVertex& b, const ClipVerte
         std::swap(in, tmp);
     }
     if (n < 3) return;
-    Projected first = project(in[0], vp);
-    Projected prev = project(in[1], vp);
+    ScreenVertex first = projectVertex(in[0], vp);
+    ScreenVertex prev = projectVertex(in[1], vp);
     for (int i = 2; i < n; ++i) {
-        Projected next = project(in[i], vp);
+        ScreenVertex next = projectVertex(in[i], vp);
         emit(first, prev, next, vp, cull, out);
         prev = next;
     }

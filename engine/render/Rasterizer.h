@@ -7,6 +7,7 @@
 //
 // Facing: a triangle is front-facing when its corners run clockwise on the screen (y up), which is
 // the side that Cross(b - a, c - a) points to; Cull::Back drops the others.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,13 @@ class RasterizerPool;
 
 struct ClipVertex {
     float x = 0, y = 0, z = 0, w = 1;  // clip space
+    Color color;
+};
+
+// A vertex on the screen: 1/16 pixel, image space (y down), depth 0..1.
+struct ScreenVertex {
+    int32_t x = 0, y = 0;
+    float z = 0;
     Color color;
 };
 
@@ -44,6 +52,32 @@ class Rasterizer {
     // Appends the visible parts of the triangle (none when culled or outside the view).
     static void setup(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const RasterViewport& vp,
                       CullMode cull, std::vector<ScreenTriangle>& out);
+
+    // The screen position of a vertex that needs no clipping (in front of the near plane, near the
+    // view); false when triangles using it must go through setup().
+    static bool Project(const ClipVertex& v, const RasterViewport& vp, ScreenVertex& out);
+    // Twice the signed area in 1/16-pixel units: positive for front faces.
+    static int64_t Area(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+        return static_cast<int64_t>(b.x - a.x) * (c.y - a.y) - static_cast<int64_t>(b.y - a.y) * (c.x - a.x);
+    }
+    // Whether any pixel centre of the view can lie in the triangle's box (most far-off triangles of a
+    // large scene cover none).
+    static bool CoversPixel(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                            const RasterViewport& vp) {
+        int32_t x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+        int32_t y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+        // The first pixel centre at or after v (centres at i * 16 + 8), by floor division.
+        auto first = [](int32_t v) {
+            return (v - kSubPixel / 2 + kSubPixel - 1 + (1 << 24)) / kSubPixel - (1 << 24) / kSubPixel;
+        };
+        int px0 = std::max(first(x0), vp.clipX0), py0 = std::max(first(y0), vp.clipY0);
+        int px1 = std::min(first(x1 + 1) - 1, vp.clipX1 - 1),
+            py1 = std::min(first(y1 + 1) - 1, vp.clipY1 - 1);
+        return px0 <= px1 && py0 <= py1;
+    }
+    // setup() for three vertices that Project() accepted.
+    static void SetupProjected(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                               const RasterViewport& vp, CullMode cull, std::vector<ScreenTriangle>& out);
 
     struct DrawOptions {
         bool depthTest = true;

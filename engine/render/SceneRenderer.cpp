@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +29,8 @@ constexpr int kTriangleChunk = 8192;
 // World units per font unit of a text mesh at character size 1.
 constexpr float kTextMeshUnit = 0.1f;
 constexpr int kTextMeshDefaultSize = 13;
+constexpr uint8_t kOutside = 63;
+constexpr uint8_t kNeedsClip = 64;
 
 struct Lighting {
     bool lit = false;
@@ -194,8 +198,12 @@ struct SceneRenderer::Draw {
     float distance = 0;
     long order = 0;
     std::vector<Slot> slots;
-    std::vector<ClipVertex> clip;  // colour: the light (r, g, b) and the fog factor (a)
-    std::vector<Vector3> world;    // world positions, for faceLit meshes
+    // Per vertex, in the renderer's frame buffers (grown, never shrunk, so frames do not refill them):
+    int vertexCount = 0;
+    ClipVertex* clip = nullptr;      // colour: the light (r, g, b) and the fog factor (a)
+    ScreenVertex* screen = nullptr;  // where Project() placed the vertex
+    uint8_t* code = nullptr;         // outside which planes (kOutside bits), kNeedsClip
+    Vector3* world = nullptr;        // world positions, for faceLit meshes
 };
 
 SceneRenderer::SceneRenderer() : pool_(RasterizerPool::shared()) {}
@@ -207,17 +215,8 @@ Matrix4x4 SceneRenderer::LocalToWorld(const Transform* t) {
     return m;
 }
 
-const Matrix4x4& SceneRenderer::worldOf(const Transform* t) {
-    auto it = worldCache_.find(t);
-    if (it != worldCache_.end()) return it->second;
-    Matrix4x4 local = Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
-    Matrix4x4 m = t->parent() ? worldOf(t->parent()) * local : local;
-    return worldCache_.emplace(t, m).first->second;
-}
-
 void SceneRenderer::render(RenderTarget& target) {
     stats_ = Stats{};
-    worldCache_.clear();
     std::vector<Camera*> cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // Black where no camera clears; skipped when the first camera clears the whole screen anyway.
@@ -232,57 +231,73 @@ void SceneRenderer::render(RenderTarget& target) {
     for (Camera* c : cams) renderCamera(*c, target);
     gathered_ = false;
     items_.clear();
-    worldCache_.clear();
 }
+
+namespace {
 
 // What a component is to the renderer, found once per component type (by its type_info address).
 enum Kind { kOther, kRenderer, kMeshRenderer, kText, kLight, kFilter };
 
-int SceneRenderer::kindOf(const Component& c) {
-    const void* key = &typeid(c);
-    auto it = kinds_.find(key);
-    if (it != kinds_.end()) return it->second;
-    int kind = typeid(c) == typeid(MeshRenderer)     ? kMeshRenderer
-               : dynamic_cast<const Renderer*>(&c)   ? kRenderer
-               : dynamic_cast<const TextMesh*>(&c)   ? kText
-               : dynamic_cast<const Light*>(&c)      ? kLight
-               : dynamic_cast<const MeshFilter*>(&c) ? kFilter
-                                                     : kOther;
-    kinds_.emplace(key, kind);
-    return kind;
-}
+class KindCache {
+  public:
+    int of(const Component& c) {
+        const void* key = &typeid(c);
+        auto it = kinds_.find(key);
+        if (it != kinds_.end()) return it->second;
+        int kind = typeid(c) == typeid(MeshRenderer)     ? kMeshRenderer
+                   : dynamic_cast<const Renderer*>(&c)   ? kRenderer
+                   : dynamic_cast<const TextMesh*>(&c)   ? kText
+                   : dynamic_cast<const Light*>(&c)      ? kLight
+                   : dynamic_cast<const MeshFilter*>(&c) ? kFilter
+                                                         : kOther;
+        kinds_.emplace(key, kind);
+        return kind;
+    }
 
-void SceneRenderer::gatherFrom(GameObject* go) {
-    if (!go->activeSelf() || go->destroyPending()) return;
+  private:
+    std::unordered_map<const void*, int> kinds_;
+};
+
+// A piece of the scene gathered on one thread: an object's own components only, or its whole subtree.
+struct GatherTask {
+    GameObject* object;
+    Matrix4x4 parentWorld;
+    bool ownOnly;
+};
+
+}  // namespace
+
+void SceneRenderer::gatherOwn(GameObject* go, const Matrix4x4& world, void* kindCache, GatherOut& out) {
+    KindCache& kinds = *static_cast<KindCache*>(kindCache);
     MeshFilter* filter = nullptr;
     bool filterLooked = false;
     for (auto& comp : go->components()) {
-        switch (kindOf(*comp)) {
+        switch (kinds.of(*comp)) {
             case kMeshRenderer: {
                 // As MeshRenderer::renderMesh: the object's first mesh filter.
                 if (!filterLooked) {
                     for (auto& other : go->components())
-                        if (kindOf(*other) == kFilter) {
+                        if (kinds.of(*other) == kFilter) {
                             filter = static_cast<MeshFilter*>(other.get());
                             break;
                         }
                     filterLooked = true;
                 }
-                auto* r = static_cast<Renderer*>(comp.get());
-                items_.push_back({go, r, nullptr, filter ? filter->sharedMesh.get() : nullptr, true});
+                out.items.push_back({go, static_cast<Renderer*>(comp.get()), nullptr,
+                                     filter ? filter->sharedMesh : nullptr, true, world});
                 break;
             }
             case kRenderer:
-                items_.push_back({go, static_cast<Renderer*>(comp.get()), nullptr, nullptr, false});
+                out.items.push_back({go, static_cast<Renderer*>(comp.get()), nullptr, nullptr, false, world});
                 break;
             case kText:
-                items_.push_back({go, nullptr, static_cast<TextMesh*>(comp.get()), nullptr, false});
+                out.items.push_back({go, nullptr, static_cast<TextMesh*>(comp.get()), nullptr, false, world});
                 break;
             case kLight: {
                 auto* light = static_cast<Light*>(comp.get());
                 if (light->enabled && light->type == LightType::Directional) {
                     Vector3 toLight = (go->transform()->forward() * -1.0f).normalized();
-                    lights_.push_back({toLight, light->color * light->intensity});
+                    out.lights.push_back({toLight, light->color * light->intensity});
                 }
                 break;
             }
@@ -290,14 +305,61 @@ void SceneRenderer::gatherFrom(GameObject* go) {
                 break;
         }
     }
-    for (Transform* child : go->transform()->children()) gatherFrom(child->gameObject());
+}
+
+void SceneRenderer::gatherTree(GameObject* go, const Matrix4x4& parentWorld, void* kindCache,
+                               GatherOut& out) {
+    if (!go->activeSelf() || go->destroyPending()) return;
+    const Transform* t = go->transform();
+    Matrix4x4 world = parentWorld * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+    gatherOwn(go, world, kindCache, out);
+    for (Transform* child : t->children()) gatherTree(child->gameObject(), world, kindCache, out);
 }
 
 void SceneRenderer::gatherScene() {
-    items_.clear();
+    items_.clear();  // keeps its room from the last frame
     lights_.clear();
+    // The top levels are split into one piece per child (the map, its tiles, their features), so that
+    // the pieces spread over the threads; the pieces keep hierarchy order.
+    std::vector<GatherTask> tasks;
+    std::function<void(GameObject*, const Matrix4x4&, int)> split = [&](GameObject* go,
+                                                                        const Matrix4x4& parent, int depth) {
+        if (!go->activeSelf() || go->destroyPending()) return;
+        const auto& children = go->transform()->children();
+        if (depth >= 3 || children.size() < 2) {
+            tasks.push_back({go, parent, false});
+            return;
+        }
+        tasks.push_back({go, parent, true});
+        const Transform* t = go->transform();
+        Matrix4x4 world = parent * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+        for (Transform* child : children) split(child->gameObject(), world, depth + 1);
+    };
+    const Matrix4x4 identity = Matrix4x4::identity();
     for (auto& o : Engine::instance().objects())
-        if (!o->transform()->parent()) gatherFrom(o.get());
+        if (!o->transform()->parent()) split(o.get(), identity, 0);
+    gatherOut_.resize(std::max(gatherOut_.size(), tasks.size()));
+    pool_.run(static_cast<int>(tasks.size()), [&](int i) {
+        GatherOut& out = gatherOut_[i];
+        out.items.clear();
+        out.lights.clear();
+        // Per thread, kept across frames: component types do not change.
+        thread_local KindCache kinds;
+        const GatherTask& task = tasks[i];
+        if (task.ownOnly) {
+            const Transform* t = task.object->transform();
+            gatherOwn(task.object,
+                      task.parentWorld * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale),
+                      &kinds, out);
+        } else {
+            gatherTree(task.object, task.parentWorld, &kinds, out);
+        }
+    });
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        for (auto& item : gatherOut_[i].items) items_.push_back(std::move(item));
+        for (auto& l : gatherOut_[i].lights) lights_.push_back(l);
+        gatherOut_[i].items.clear();
+    }
     gathered_ = true;
 }
 
@@ -345,25 +407,23 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
 
     // Gather.
     std::vector<std::unique_ptr<Draw>> draws;
-    std::vector<TextMesh*> texts;
+    std::vector<const SceneItem*> texts;
     long order = 0;
     for (const SceneItem& item : items_) {
         GameObject* go = item.object;
         if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
         {
             if (item.text) {
-                if (!item.text->text.empty()) texts.push_back(item.text);
+                if (!item.text->text.empty()) texts.push_back(&item);
                 continue;
             }
             Renderer* r = item.renderer;
             if (!r || !r->enabled || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-            if (item.meshKnown && (!item.mesh || item.mesh->vertices.empty() || item.mesh->triangles.empty()))
-                continue;
-            std::shared_ptr<Mesh> mesh = r->renderMesh();
+            std::shared_ptr<Mesh> mesh = item.meshKnown ? item.mesh : r->renderMesh();
             if (!mesh || mesh->vertices.empty() || mesh->triangles.empty()) continue;
             const auto& mats = r->sharedMaterials();
             if (mats.empty()) continue;
-            const Matrix4x4& model = worldOf(go->transform());
+            const Matrix4x4& model = item.world;
             Matrix4x4 mvp = viewProj * model;
             if (!boundsVisible(mesh->bounds(), mvp)) continue;
             auto d = std::make_unique<Draw>();
@@ -411,10 +471,29 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
         int from, to;
     };
     std::vector<VJob> vjobs;
+    size_t total = 0, totalWorld = 0;
     for (auto& d : draws) {
-        int n = d->mesh->vertexCount();
-        d->clip.resize(n);
-        if (d->faceLit) d->world.resize(n);
+        d->vertexCount = d->mesh->vertexCount();
+        total += d->vertexCount;
+        if (d->faceLit) totalWorld += d->vertexCount;
+    }
+    if (clipArena_.size() < total) {
+        clipArena_.resize(total);
+        screenArena_.resize(total);
+        codeArena_.resize(total);
+    }
+    if (worldArena_.size() < totalWorld) worldArena_.resize(totalWorld);
+    size_t at = 0, atWorld = 0;
+    for (auto& d : draws) {
+        int n = d->vertexCount;
+        d->clip = clipArena_.data() + at;
+        d->screen = screenArena_.data() + at;
+        d->code = codeArena_.data() + at;
+        at += n;
+        if (d->faceLit) {
+            d->world = worldArena_.data() + atWorld;
+            atWorld += n;
+        }
         for (int i = 0; i < n; i += kVertexChunk)
             vjobs.push_back({d.get(), i, std::min(n, i + kVertexChunk)});
     }
@@ -444,6 +523,9 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
                 light.a = 1;
             }
             v.color = light;
+            uint8_t code = static_cast<uint8_t>(outcode(c));
+            if (!Rasterizer::Project(v, vp, d.screen[i])) code |= kNeedsClip;
+            d.code[i] = code;
         }
     });
 
@@ -467,30 +549,41 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
         Draw& d = *job.d;
         const Draw::Slot& slot = d.slots[job.slot];
         const auto& tri = d.mesh->triangles;
-        const int n = static_cast<int>(d.clip.size());
+        const int n = d.vertexCount;
         const Color a = slot.albedo;
-        auto shade = [&](const ClipVertex& src, Color light) {
-            ClipVertex v = src;
+        auto shadeColor = [&](Color light, float fogFactor) {
             float r = a.r, g = a.g, b = a.b;
             if (!slot.unlit) {
                 r *= light.r;
                 g *= light.g;
                 b *= light.b;
             }
-            float f = src.color.a;
-            if (f < 1) {
-                r = fog.color.r + (r - fog.color.r) * f;
-                g = fog.color.g + (g - fog.color.g) * f;
-                b = fog.color.b + (b - fog.color.b) * f;
+            if (fogFactor < 1) {
+                r = fog.color.r + (r - fog.color.r) * fogFactor;
+                g = fog.color.g + (g - fog.color.g) * fogFactor;
+                b = fog.color.b + (b - fog.color.b) * fogFactor;
             }
-            v.color = Color(std::min(r, 1.0f), std::min(g, 1.0f), std::min(b, 1.0f), a.a);
-            return v;
+            return Color(std::min(r, 1.0f), std::min(g, 1.0f), std::min(b, 1.0f), a.a);
         };
         job.out.reserve((job.to - job.from) / 6);
         for (int i = job.from; i + 2 < job.to; i += 3) {
             int i0 = tri[i], i1 = tri[i + 1], i2 = tri[i + 2];
             if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
+            const uint8_t k0 = d.code[i0], k1 = d.code[i1], k2 = d.code[i2];
+            if (k0 & k1 & k2 & kOutside) continue;
+            const bool projected = !((k0 | k1 | k2) & kNeedsClip);
+            ScreenVertex s0, s1, s2;
+            if (projected) {
+                s0 = d.screen[i0], s1 = d.screen[i1], s2 = d.screen[i2];
+                // Facing before colour: most of a far view is culled or too small to cover a pixel.
+                int64_t area = Rasterizer::Area(s0, s1, s2);
+                if (area == 0 || (area < 0 && slot.cull == CullMode::Back) ||
+                    (area > 0 && slot.cull == CullMode::Front))
+                    continue;
+                if (!Rasterizer::CoversPixel(s0, s1, s2, vp)) continue;
+            }
             const ClipVertex &c0 = d.clip[i0], &c1 = d.clip[i1], &c2 = d.clip[i2];
+            Color l0 = c0.color, l1 = c1.color, l2 = c2.color;
             if (d.faceLit) {
                 Color light{1, 1, 1, 1};
                 if (!slot.unlit) {
@@ -498,11 +591,17 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
                     float len = nrm.magnitude();
                     light = lightFor(lights, len > 1e-12f ? nrm * (1.0f / len) : Vector3::up());
                 }
-                Rasterizer::setup(shade(c0, light), shade(c1, light), shade(c2, light), vp, slot.cull,
-                                  job.out);
+                l0 = l1 = l2 = light;
+            }
+            Color col0 = shadeColor(l0, c0.color.a), col1 = shadeColor(l1, c1.color.a),
+                  col2 = shadeColor(l2, c2.color.a);
+            if (projected) {
+                s0.color = col0, s1.color = col1, s2.color = col2;
+                Rasterizer::SetupProjected(s0, s1, s2, vp, slot.cull, job.out);
             } else {
-                Rasterizer::setup(shade(c0, c0.color), shade(c1, c1.color), shade(c2, c2.color), vp,
-                                  slot.cull, job.out);
+                ClipVertex v0 = c0, v1 = c1, v2 = c2;
+                v0.color = col0, v1.color = col1, v2.color = col2;
+                Rasterizer::setup(v0, v1, v2, vp, slot.cull, job.out);
             }
         }
     });
@@ -536,9 +635,10 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
 
     // Text meshes: placed at their object, sized by distance, hidden behind nearer surfaces.
     const float tanHalf = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
-    for (TextMesh* tm : texts) {
+    for (const SceneItem* textItem : texts) {
+        TextMesh* tm = textItem->text;
         Transform* t = tm->transform();
-        Vector3 pos = worldOf(t).MultiplyPoint3x4(Vector3::zero());
+        Vector3 pos = textItem->world.MultiplyPoint3x4(Vector3::zero());
         Vector4 c = viewProj * Vector4{pos.x, pos.y, pos.z, 1};
         if (c.w <= 1e-6f) continue;
         float depth = (c.z / c.w + 1) * 0.5f;

@@ -4,7 +4,7 @@
 // layers with its material colours (lit by the scene's directional lights, unlit shaders and scenes
 // without a directional light flat), fog, then the text meshes. Opaque materials first, in scene
 // order; materials with alpha below 1 after them, farthest first, blended.
-#include <unordered_map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -50,19 +50,27 @@ class SceneRenderer {
         GameObject* object;
         Renderer* renderer;
         TextMesh* text;
-        const Mesh* mesh;  // a mesh renderer's mesh, read in the same pass
+        std::shared_ptr<Mesh> mesh;  // a mesh renderer's mesh, read in the same pass
         bool meshKnown;
+        Matrix4x4 world;
     };
-    const Matrix4x4& worldOf(const Transform* t);
-    // Active objects' renderers, text meshes and directional lights, in hierarchy order.
+    struct GatherOut {
+        std::vector<SceneItem> items;
+        std::vector<std::pair<Vector3, Color>> lights;
+    };
+    // Active objects' renderers, text meshes and directional lights with their world matrices, in
+    // hierarchy order, gathered over the pool.
     void gatherScene();
-    void gatherFrom(GameObject* go);
-    int kindOf(const Component& c);
+    static void gatherOwn(GameObject* go, const Matrix4x4& world, void* kindCache, GatherOut& out);
+    static void gatherTree(GameObject* go, const Matrix4x4& parentWorld, void* kindCache, GatherOut& out);
 
     RasterizerPool& pool_;
     Stats stats_;
-    std::unordered_map<const Transform*, Matrix4x4> worldCache_;
-    std::unordered_map<const void*, int> kinds_;
+    std::vector<GatherOut> gatherOut_;
+    std::vector<ClipVertex> clipArena_;
+    std::vector<ScreenVertex> screenArena_;
+    std::vector<uint8_t> codeArena_;
+    std::vector<Vector3> worldArena_;
     std::vector<SceneItem> items_;
     std::vector<std::pair<Vector3, Color>> lights_;  // towards the light, colour × intensity
     bool gathered_ = false;
