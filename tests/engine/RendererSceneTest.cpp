@@ -17,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RasterizerPool.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
@@ -263,6 +264,37 @@ TEST_F(RendererSceneTest, TextMeshDrawsAtItsObjectAndHidesBehindNearerSurfaces) 
     shape(PrimitiveType::Quad, {0, 0, 3}, Color::red())->transform()->localScale = {4, 4, 1};
     draw();
     EXPECT_EQ(countAll(Color::white()), 0);
+}
+
+TEST_F(RendererSceneTest, ThreadsDoNotChangeTheImage) {
+    // Overlapping, coplanar and crossing shapes of many colours, some transparent: the bands and
+    // batches drawn on several threads must give exactly the one-thread image.
+    GameObject* sun = GameObject::Create("sun");
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    sun->transform()->localRotation = Quaternion::Euler(40, 30, 0);
+    cam->transform()->localPosition = {0, 3, -8};
+    cam->transform()->LookAt(Vector3::zero());
+    for (int i = 0; i < 40; ++i) {
+        PrimitiveType type = i % 3 == 0   ? PrimitiveType::Sphere
+                             : i % 3 == 1 ? PrimitiveType::Cube
+                                          : PrimitiveType::Quad;
+        float a = i * 0.7f;
+        GameObject* o =
+            shape(type, {std::cos(a) * (i % 5), (i % 4) * 0.3f, std::sin(a) * (i % 6)},
+                  Color(0.2f + 0.02f * i, 1 - 0.02f * i, (i * 37 % 100) / 100.0f, i % 7 == 0 ? 0.5f : 1));
+        o->transform()->localRotation = Quaternion::Euler(i * 13.0f, i * 29.0f, 0);
+    }
+    RenderTarget one(kW, kH), many(kW, kH);
+    RasterizerPool single(1), several(4);
+    SceneRenderer(single).render(one);
+    SceneRenderer(several).render(many);
+    int differing = 0, drawn = 0;
+    for (int i = 0; i < kW * kH; ++i) {
+        differing += one.pixels()[i] != many.pixels()[i];
+        drawn += one.pixels()[i] != RenderTarget::Pack(kSky);
+    }
+    EXPECT_GT(drawn, kW * kH / 5);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RendererSceneTest, TheModuleDrawsOnlyWhileAViewIsAttached) {
