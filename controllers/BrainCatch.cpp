@@ -89,8 +89,10 @@ Routine Brain::startCatch() {
     randomInt = spreadFor(stats ? stats->rarity : 1);
     const float spread = static_cast<float>(randomInt > 0 ? Random::Range(0, randomInt - 1) : 0);
     const Vector3 centre = spot ? spot->position() : t->position();
-    randomEnemyPos = Vector3(Random::Range(centre.x - spread, centre.x + spread), centre.y,
-                             Random::Range(centre.z + 2 * spread, centre.z + 3 * spread));
+    // x is drawn before z.
+    const float x = Random::Range(centre.x - spread, centre.x + spread);
+    const float z = Random::Range(centre.z + 2 * spread, centre.z + 3 * spread);
+    randomEnemyPos = Vector3(x, centre.y, z);
     if (spot) spot->setPosition(randomEnemyPos);
     t->setPosition(randomEnemyPos);
     if (stats && stats->yHeight > 0) t->setPosition(t->position() + Vector3(0, stats->yHeight, 0));

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 
 const MessageTable* Ball::messageTable() const {
@@ -64,17 +65,24 @@ void Ball::FixedUpdate() {
 void Ball::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject.get();
     if (!other) return;
-    // A ball that bounces off the animal and touches it again has still hit once.
-    if (other->CompareTag("Enemy") && !hitReported_) {
-        hitReported_ = true;
-        isInFloor = true;
-        if (ThrowBall* tb = throwBall.get()) tb->BallHitTarget(isCurve);
-        StartCoroutine(GotCreatureRoutine(other));
-    }
+    touchedAnimal(other);
     if (!isInFloor && other->CompareTag("Floor")) {
         isInFloor = true;
         StartCoroutine(stop());
     }
+}
+
+void Ball::OnTriggerEnter(Collider* other) {
+    if (other) touchedAnimal(other->gameObject());
+}
+
+void Ball::touchedAnimal(GameObject* other) {
+    // A ball that bounces off the animal and touches it again has still hit once.
+    if (!other || !other->CompareTag("Enemy") || hitReported_) return;
+    hitReported_ = true;
+    isInFloor = true;
+    if (ThrowBall* tb = throwBall.get()) tb->BallHitTarget(isCurve);
+    StartCoroutine(GotCreatureRoutine(other));
 }
 
 // ---- Messages.

@@ -6,7 +6,9 @@
 // reports one hit to the thrower and removes the ball 0.1 s later; first touching the ground (tag
 // "Floor") removes it 3.5 s later.
 //
-// Its rigid body keeps its rotation (frozen), so its right axis stays the world's x axis.
+// Its rigid body keeps its rotation (frozen), so its right axis stays the world's x axis. An animal
+// whose body is a trigger volume (the map's animals are, so that the alpha walks through them) is
+// touched when the ball enters it.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -40,6 +42,7 @@ class Ball : public Behaviour {
     void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
+    void OnTriggerEnter(Collider* other) override;
 
     // Named messages from the thrower.
     virtual void SetIsThrowed(bool value);
@@ -54,6 +57,7 @@ class Ball : public Behaviour {
     virtual Routine GotCreatureRoutine(ObjectRef<GameObject> creature);
 
   private:
+    void touchedAnimal(GameObject* other);
     void startHops();
     void setShadow(bool on) const;
     Coroutine hops_;
