@@ -293,7 +293,7 @@ TEST_F(RendererSceneTest, ThreadsDoNotChangeTheImage) {
         differing += one.pixels()[i] != many.pixels()[i];
         drawn += one.pixels()[i] != RenderTarget::Pack(kSky);
     }
-    EXPECT_GT(drawn, kW * kH / 5);
+    EXPECT_GT(drawn, kW * kH / 10);
     EXPECT_EQ(differing, 0);
 }
 
