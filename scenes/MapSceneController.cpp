@@ -238,6 +238,10 @@ void BuildMapSceneController() {
         brain->seasonsWater.push_back(material("season water " + n, Color::white()));
         brain->seasonsSkybox.push_back(std::make_shared<Material>("Skybox/Panoramic", "sky " + n));
     }
+    // Sky tints: the herd screen's dusk, then the seasons.
+    const Color skies[6] = {Color::FromBytes(72, 64, 110), Color::FromBytes(150, 200, 235), Color::FromBytes(110, 175, 235),
+                            Color::FromBytes(230, 185, 140), Color::FromBytes(205, 215, 225), Color::FromBytes(170, 215, 200)};
+    for (int s = 0; s <= 5; ++s) brain->seasonsSkybox[s]->color = skies[s];
     std::vector<ObjectRef<GameObject>>* effects[5] = {&brain->seasonsEffects1, &brain->seasonsEffects2,
                                                       &brain->seasonsEffects3, &brain->seasonsEffects4,
                                                       &brain->seasonsEffects5};

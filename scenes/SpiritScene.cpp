@@ -50,6 +50,7 @@ void BuildSceneSpirit() {
     light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
 
     auto sky = std::make_shared<Material>("Skybox/Panoramic", "spiritSky");
+    sky->color = Color::FromBytes(72, 64, 110);
     sky->SetFloat("_Rotation", 0);
     RenderSettings::skybox = sky;
 

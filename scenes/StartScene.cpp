@@ -24,6 +24,7 @@ void BuildSceneStartup() {
     cam->AddComponent<AudioListener>();
 
     auto sky = std::make_shared<Material>("Skybox/Panoramic", "startSky");
+    sky->color = Color::FromBytes(120, 170, 220);
     sky->SetFloat("_Rotation", 0);
     RenderSettings::skybox = sky;
 

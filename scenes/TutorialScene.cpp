@@ -143,6 +143,7 @@ void BuildSceneTutorial() {
     light->AddComponent<Light>()->type = LightType::Directional;
     light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
     RenderSettings::skybox = std::make_shared<Material>("Skybox/Panoramic", "tutorialSky");
+    RenderSettings::skybox->color = Color::FromBytes(150, 200, 235);
 
     GameObject* bridgeObject = GameObject::Create("BrainC");
     auto* bridge = bridgeObject->AddComponent<BrainC>();
