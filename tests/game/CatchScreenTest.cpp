@@ -202,7 +202,9 @@ TEST_F(CatchScreen, TheAnimalsStatsShowByInsightLevel) {
         const float hs = brain->heightScale;
         const GUIDrawItem* level = drawn().findContaining("Level: ");
         EXPECT_EQ(level ? level->text : "", c.level);
-        if (level) EXPECT_EQ(level->rect, Rect(960 - 100 * hs, 245 * hs, 100 * hs, 15 * hs));
+        if (level) {
+            EXPECT_EQ(level->rect, Rect(960 - 100 * hs, 245 * hs, 100 * hs, 15 * hs));
+        }
         const GUIDrawItem* stats = drawn().findContaining("HP: ");
         EXPECT_EQ(stats ? stats->text : "", c.stats);
         if (stats) {

@@ -207,7 +207,9 @@ TEST_F(ThrowBallTest, TheReleaseVelocityIsTheFlickOverTheThirdNewestSampleHalved
         Ball* thrown = b->GetComponent<Ball>();
         EXPECT_EQ(thrown->isCurve, c.curve);
         // The ball stands in line with the animal: the curve bends toward -x.
-        if (c.curve) EXPECT_FLOAT_EQ(thrown->curveFactore, 0.2f);
+        if (c.curve) {
+            EXPECT_FLOAT_EQ(thrown->curveFactore, 0.2f);
+        }
         EXPECT_TRUE(thrown->isThrowed);
         EXPECT_TRUE(thrown->isRotate);
     }
