@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controllers/Brain.h"
+#include "controllers/MapControls.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/gui/GUI.h"
@@ -114,10 +115,8 @@ void Brain::OnGUI() {
     heightScale = H / 320.0f;
     const float hs = heightScale;
     if (GUISkin* s = skin.get()) {
-        s->customStyles[3].fontSize = Mathf::Truncate(20 * hs);
-        s->customStyles[5].fontSize = Mathf::Truncate(12 * hs);
+        MapControls::ScaleHudFonts(s, hs);
         s->customStyles[66].fontSize = Mathf::Truncate(7 * hs);
-        s->button.fontSize = Mathf::Truncate(7 * hs);
         s->textField.fontSize = Mathf::Truncate(7 * hs);
     }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "controllers/Brain.h"
+#include "controllers/MapControls.h"
+#include "controllers/SmoothDamp.h"
 #include "creatures/AnimalStats.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -14,24 +16,6 @@
 #include "services/staticV.h"
 
 namespace {
-
-// Critically damped spring toward `target` that never overshoots it.
-Vector3 smoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float dt) {
-    if (dt <= 0) return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const Vector3 change = current - target;
-    const Vector3 temp = (velocity + change * omega) * dt;
-    velocity = (velocity - temp * omega) * decay;
-    Vector3 out = target + (change + temp) * decay;
-    if (Vector3::Dot(target - current, out - target) > 0) {
-        out = target;
-        velocity = Vector3();
-    }
-    return out;
-}
 
 void turnAboutVertical(GameObject* pivot, float degrees) {
     if (pivot && degrees != 0) pivot->transform()->Rotate(Vector3::up(), degrees, Space::World);
@@ -126,17 +110,7 @@ void Brain::mapStep() {
     GameObject* guider = playerGuider.get();
     GameObject* player = playerObject.get();
     if (guider) movePlayer(guider->transform()->position());
-    if (player) {
-        Transform* t = player->transform();
-        if (t->position().y < -1) {
-            Vector3 p = t->position();
-            p.y = 2;
-            t->setPosition(p);
-        }
-        // After a GPS jump the avatar is put beside the walk target instead of walking there.
-        if (guider && Vector3::Distance(t->position(), guider->transform()->position()) > 66)
-            t->setPosition(guider->transform()->position() + Vector3(1, 1, 1));
-    }
+    if (player) MapControls::KeepNearWalkTarget(player->transform(), guider ? guider->transform() : nullptr);
 }
 
 void Brain::herdInput() {
@@ -186,7 +160,8 @@ void Brain::herdInput() {
         if (model) {
             const Vector3 m = model->transform()->position();
             targetPosition = Vector3(m.x - 1, t->position().y, m.z - (selectingSticker ? 5.5f : 8.0f));
-            t->setPosition(smoothDamp(t->position(), targetPosition, velocityHerdCam, 0.3f, Time::deltaTime));
+            t->setPosition(
+                SmoothDamp::Step(t->position(), targetPosition, velocityHerdCam, 0.3f, Time::deltaTime));
         }
     }
 }
@@ -244,20 +219,9 @@ void Brain::herdSwipe(int direction) {
 void Brain::movePlayer(Vector3 target) {
     GameObject* player = playerObject.get();
     if (!player) return;
-    Transform* t = player->transform();
     const AnimalStats* stats = animalStats.get();
-    const float dt = Time::deltaTime;
-    if (Vector3::Distance(t->position(), target) <= 1.2f) {
-        moveDirection = Vector3();
-    } else {
-        moveDirection = target - t->position();
-        moveDirection.y = 0;
-        if (moveDirection.sqrMagnitude() > 1e-10f)
-            t->setRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(moveDirection), dt * 9));
-        t->setEulerAngles(Vector3(0, t->eulerAngles().y, 0));
-        moveDirection = t->forward() * (stats ? stats->forwardSpeed : 0) * dt;
-    }
-    moveDirection.y += Physics::gravity.y * dt;
+    moveDirection =
+        MapControls::WalkStep(player->transform(), target, stats ? stats->forwardSpeed : 0, Time::deltaTime);
 
     CharacterController* cc = playerController.get();
     if (GameObject* model = playerModel.get())

@@ -2,6 +2,7 @@
 // the preset colour table behind every colour number.
 #include "controllers/Brain.h"
 #include "controllers/HerdMemberRecord.h"
+#include "controllers/MapControls.h"
 #include "creatures/AnimalStats.h"
 #include "creatures/PlayerModel.h"
 #include "engine/render/Animation.h"
@@ -54,15 +55,8 @@ void Brain::spawnAlpha(int status) {
         Instantiate(master->animalAni[n], player->transform()->position(), player->transform()->rotation());
     if (!model) return;
     model->transform()->SetParent(player->transform());
-    model->transform()->localPosition = Vector3();
-    model->transform()->localRotation = Quaternion::identity();
+    PlayerModel* pm = MapControls::SeatAlphaModel(master, model, n);
     playerModel = model;
-
-    PlayerModel* pm = model->GetComponent<PlayerModel>();
-    master->pm = pm;
-    master->setupAnimal(n);
-    if (master->yHeight > 0) model->transform()->localPosition.y += master->yHeight;
-    model->SetActive(true);
 
     if (Animation* anim = model->GetComponent<Animation>()) {
         if (AnimationState* attack = anim->GetState(master->attackAni)) {

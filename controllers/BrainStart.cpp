@@ -1,6 +1,7 @@
 // Creation, the scene-start sequence, the touch lock, sounds, the insight reveal and the location
 // bridge's messages.
 #include "controllers/Brain.h"
+#include "controllers/MapControls.h"
 #include "creatures/AnimalStats.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -164,7 +165,5 @@ void Brain::locationFailed(int /*reason*/) {
 }
 
 void Brain::playSound(int index) {
-    if (index < 0 || index >= static_cast<int>(soundObjs.size())) return;
-    if (GameObject* o = soundObjs[index].get())
-        if (AudioSource* a = o->GetComponent<AudioSource>()) a->Play();
+    MapControls::PlaySound(soundObjs, index);
 }

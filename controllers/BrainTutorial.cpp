@@ -1,6 +1,7 @@
 #include "controllers/BrainTutorial.h"
 
 #include "controllers/HerdMemberRecord.h"
+#include "controllers/MapControls.h"
 #include "controllers/TouchExtras.h"
 #include "creatures/AnimalStats.h"
 #include "creatures/PlayerModel.h"
@@ -152,9 +153,7 @@ Routine BrainTutorial::touchWaitRoutine(float time) {
 }
 
 void BrainTutorial::playSound(int index) {
-    if (index < 0 || index >= static_cast<int>(soundObjs.size())) return;
-    if (GameObject* o = soundObjs[index].get())
-        if (AudioSource* a = o->GetComponent<AudioSource>()) a->Play();
+    MapControls::PlaySound(soundObjs, index);
 }
 
 void BrainTutorial::BrainCbytes(float amount) {
@@ -193,14 +192,8 @@ void BrainTutorial::spawnAlpha(int status) {
     if (n < 0 || n >= static_cast<int>(master->animalAni.size()) || !master->animalAni[n]) return;
     GameObject* model = Instantiate(master->animalAni[n], player->transform());
     if (!model) return;
-    model->transform()->localPosition = Vector3();
-    model->transform()->localRotation = Quaternion::identity();
+    PlayerModel* pm = MapControls::SeatAlphaModel(master, model, n);
     playerModel = model;
-    PlayerModel* pm = model->GetComponent<PlayerModel>();
-    master->pm = pm;
-    master->setupAnimal(n);
-    if (master->yHeight > 0) model->transform()->localPosition.y += master->yHeight;
-    model->SetActive(true);
     alphaPlayerModel = pm;
     CurMaterialOrig.clear();
     if (pm)
@@ -271,35 +264,15 @@ void BrainTutorial::Update() {
     GameObject* guider = playerGuider.get();
     GameObject* player = playerObject.get();
     if (guider) movePlayer(guider->transform()->position());
-    if (player) {
-        Transform* t = player->transform();
-        if (t->position().y < -1) {
-            Vector3 p = t->position();
-            p.y = 2;
-            t->setPosition(p);
-        }
-        if (guider && Vector3::Distance(t->position(), guider->transform()->position()) > 66)
-            t->setPosition(guider->transform()->position() + Vector3(1, 1, 1));
-    }
+    if (player) MapControls::KeepNearWalkTarget(player->transform(), guider ? guider->transform() : nullptr);
 }
 
 void BrainTutorial::movePlayer(Vector3 target) {
     GameObject* player = playerObject.get();
     if (!player) return;
-    Transform* t = player->transform();
     const AnimalStats* stats = animalStats.get();
-    const float dt = Time::deltaTime;
-    if (Vector3::Distance(t->position(), target) <= 1.2f) {
-        moveDirection = Vector3();
-    } else {
-        moveDirection = target - t->position();
-        moveDirection.y = 0;
-        if (moveDirection.sqrMagnitude() > 1e-10f)
-            t->setRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(moveDirection), dt * 9));
-        t->setEulerAngles(Vector3(0, t->eulerAngles().y, 0));
-        moveDirection = t->forward() * (stats ? stats->forwardSpeed : 0) * dt;
-    }
-    moveDirection.y += Physics::gravity.y * dt;
+    moveDirection =
+        MapControls::WalkStep(player->transform(), target, stats ? stats->forwardSpeed : 0, Time::deltaTime);
     if (CharacterController* cc = playerController.get()) cc->Move(moveDirection);
 }
 
@@ -449,10 +422,8 @@ void BrainTutorial::OnGUI() {
     heightScale = H / 320.0f;
     const float hs = heightScale;
     if (GUISkin* s = skin.get()) {
-        s->customStyles[3].fontSize = Mathf::Truncate(20 * hs);
-        s->customStyles[5].fontSize = Mathf::Truncate(12 * hs);
+        MapControls::ScaleHudFonts(s, hs);
         s->customStyles[66].fontSize = Mathf::Truncate(7 * hs);
-        s->button.fontSize = Mathf::Truncate(7 * hs);
     }
     if (guiStatus == 0) {
         GUI::Label(Rect(0, 0, W, H), "", "blackFader");

@@ -1,5 +1,6 @@
 #include "creatures/SpiritSelector.h"
 
+#include "controllers/MapControls.h"
 #include "controllers/SmoothDamp.h"
 #include "creatures/AnimalStats.h"
 #include "creatures/PlayerModel.h"
@@ -85,9 +86,7 @@ Routine SpiritSelector::touchWaitRoutine(float time) {
 }
 
 void SpiritSelector::playSound(int index) {
-    if (index < 0 || index >= static_cast<int>(soundObjs.size())) return;
-    if (GameObject* o = soundObjs[index].get())
-        if (AudioSource* a = o->GetComponent<AudioSource>()) a->Play();
+    MapControls::PlaySound(soundObjs, index);
 }
 
 GameObject* SpiritSelector::modelOf(int species) const {
@@ -130,9 +129,7 @@ void SpiritSelector::OnGUI() {
     heightScale = H / 320.0f;
     const float hs = heightScale;
     if (GUISkin* s = skin.get()) {
-        s->customStyles[3].fontSize = Mathf::Truncate(20 * hs);
-        s->customStyles[5].fontSize = Mathf::Truncate(12 * hs);
-        s->button.fontSize = Mathf::Truncate(7 * hs);
+        MapControls::ScaleHudFonts(s, hs);
         s->textField.fontSize = Mathf::Truncate(7 * hs);
     }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Small steps the map controller and the scripted first walk share; each scene keeps its own rules
+// around them.
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+
+class AnimalStats;
+class GUISkin;
+class PlayerModel;
+class Transform;
+
+class MapControls {
+  public:
+    // Plays the sound template at `index`; a missing entry or one without a source plays nothing.
+    static void PlaySound(const std::vector<ObjectRef<GameObject>>& sounds, int index);
+    // The avatar's move this frame toward `target`: it turns toward the target upright and runs at
+    // `forwardSpeed`, stops within 1.2 of it, and always falls with gravity.
+    static Vector3 WalkStep(Transform* avatar, Vector3 target, float forwardSpeed, float dt);
+    // A fallen avatar is put back above the ground; one that ended up far from the walk target (after a
+    // GPS jump) is put beside it instead of walking there.
+    static void KeepNearWalkTarget(Transform* avatar, const Transform* walkTarget);
+    // The alpha model just made under the avatar: seated at its origin, the master stats set up for
+    // `species`, and shown. Returns its model parts (none when it has none).
+    static PlayerModel* SeatAlphaModel(AnimalStats* master, GameObject* model, int species);
+    // The HUD's title, text and button fonts follow the screen height.
+    static void ScaleHudFonts(GUISkin* skin, float heightScale);
+};
