@@ -1,7 +1,7 @@
 #pragma once
 // What the map benchmarks share: the Lower Manhattan 5 x 5 block of zoom-16 tiles kept in the
 // repository's tile cache, a data folder whose cache holds it, the bare parse of its bytes that the
-// ratio counters divide by, and the one-time engine set-up.
+// ratio counters divide by, the one-time engine set-up, and the map scene's start for the frame benches.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,11 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "controllers/Brain.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/EngineSetup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/gui/Screen.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/JsonDocument.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WorkerPool.h"
+#include "map/location/BrainC.h"
+#include "scenes/SceneRegistry.h"
+#include "services/staticV.h"
 
 namespace BenchSupport {
 
@@ -141,6 +150,30 @@ inline void InstallEngineOnce() {
 inline void UseBlockCache(bool inlineParse) {
     AppPaths::SetPersistentDataPath(BlockDataFolder());
     WorkerPool::setInline(inlineParse);
+}
+
+// The map scene loaded at 960 x 640 with a herd of six (no tutorial popup over the map) and the
+// random seeded, in a fresh data folder under a temp folder named `folder`-XXXXXX; its controller, or
+// null when it does not load. No frame has run yet.
+inline Brain* LoadMapScene(const std::string& folder) {
+    InstallEngineModules();
+    Engine::reset();
+    Debug::SetMuted(true);
+    Screen::SetResolution(960, 640);
+    Random::InitState(3);
+    std::string tmpl = (fs::temp_directory_path() / (folder + "-XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) return nullptr;
+    AppPaths::SetPersistentDataPath(fs::path(tmpl) / "data");
+    PlayerPrefs::Reset();
+    WorkerPool::setInline(true);
+    BrainC::totalTiles = 0;
+    staticV::resetForTests();
+    staticV::herdsString =
+        "8|1|0|0||3|0|5|1|4|0|0|1/12|3|1|2|Woolly|4|0|20|2|5|1|3|1/5|10|4|4|Leo|3|0|50|1|1|0|1|1/"
+        "14|2|0|0||2|0|7|1|1|0|1|1/9|1|0|0||1|0|13|1|1|0|1|1/11|1|0|0||5|0|10|1|1|0|1|1";
+    RegisterGameScenes();
+    if (!Engine::instance().loadSceneNow("SceneMap")) return nullptr;
+    return FindObjectOfType<Brain>();
 }
 
 }  // namespace BenchSupport

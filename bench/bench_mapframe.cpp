@@ -2,58 +2,27 @@
 // the controller's per-frame step, the tile manager's and the animals' routines and invocations,
 // physics, and the GUI pass with the map HUD. Headless, so no render step.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "controllers/Brain.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineSetup.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/Screen.h"
-#include "engine/platform/AppPaths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/WorkerPool.h"
-#include "map/location/BrainC.h"
 #include "map/models/TileManagerKel.h"
-#include "scenes/SceneRegistry.h"
-#include "services/staticV.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Kartovel::Models::TileManagerKel;
 
 constexpr double kFrame = 1.0 / 60;
 
-// A herd of six: no tutorial popup over the map.
-const char* const kHerd =
-    "8|1|0|0||3|0|5|1|4|0|0|1/12|3|1|2|Woolly|4|0|20|2|5|1|3|1/5|10|4|4|Leo|3|0|50|1|1|0|1|1/"
-    "14|2|0|0||2|0|7|1|1|0|1|1/9|1|0|0||1|0|13|1|1|0|1|1/11|1|0|0||5|0|10|1|1|0|1|1";
-
-// Builds the map scene in a fresh data folder and runs it until the map screen shows over the whole
+// Loads the map scene and runs it until the map screen shows over the whole
 // block; null when it does not get there.
 Brain* startMap() {
-    InstallEngineModules();
-    Engine::reset();
-    Debug::SetMuted(true);
-    Screen::SetResolution(960, 640);
-    Random::InitState(3);
-    std::string tmpl = (fs::temp_directory_path() / "fenwisp-bench-map-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return nullptr;
-    AppPaths::SetPersistentDataPath(fs::path(tmpl) / "data");
-    PlayerPrefs::Reset();
-    WorkerPool::setInline(true);
-    BrainC::totalTiles = 0;
-    staticV::resetForTests();
-    staticV::herdsString = kHerd;
-    RegisterGameScenes();
-    if (!Engine::instance().loadSceneNow("SceneMap")) return nullptr;
-    Brain* brain = FindObjectOfType<Brain>();
+    Brain* brain = BenchSupport::LoadMapScene("fenwisp-bench-map");
     for (int i = 0; i < 600 && brain; ++i) {
         Engine::instance().tick(kFrame);
         auto* tiles = FindObjectOfType<TileManagerKel>();

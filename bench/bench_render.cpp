@@ -2,63 +2,32 @@
 // the cache: the player's view as the scene sets it up, the same on one thread, and a view from high
 // above with the whole block inside the far plane.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "controllers/Brain.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineSetup.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/Screen.h"
-#include "engine/platform/AppPaths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/WorkerPool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GUIRenderer.h"
 #include "engine/render/RasterizerPool.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneRenderer.h"
-#include "map/location/BrainC.h"
 #include "map/models/TileManagerKel.h"
-#include "scenes/SceneRegistry.h"
-#include "services/staticV.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Kartovel::Models::TileManagerKel;
 
 constexpr double kFrame = 1.0 / 60;
 
-// A herd of six: no tutorial popup over the map.
-const char* const kHerd =
-    "8|1|0|0||3|0|5|1|4|0|0|1/12|3|1|2|Woolly|4|0|20|2|5|1|3|1/5|10|4|4|Leo|3|0|50|1|1|0|1|1/"
-    "14|2|0|0||2|0|7|1|1|0|1|1/9|1|0|0||1|0|13|1|1|0|1|1/11|1|0|0||5|0|10|1|1|0|1|1";
-
 // The map scene on the map screen over the whole block, built once per run.
 bool startMap() {
     static bool ready = [] {
-        InstallEngineModules();
-        Engine::reset();
-        Debug::SetMuted(true);
-        Screen::SetResolution(960, 640);
-        Random::InitState(3);
-        std::string tmpl = (fs::temp_directory_path() / "fenwisp-bench-render-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) return false;
-        AppPaths::SetPersistentDataPath(fs::path(tmpl) / "data");
-        PlayerPrefs::Reset();
-        WorkerPool::setInline(true);
-        BrainC::totalTiles = 0;
-        staticV::resetForTests();
-        staticV::herdsString = kHerd;
-        RegisterGameScenes();
-        if (!Engine::instance().loadSceneNow("SceneMap")) return false;
-        Brain* brain = FindObjectOfType<Brain>();
+        Brain* brain = BenchSupport::LoadMapScene("fenwisp-bench-render");
         // Five seconds: every tile's factories have run and the map screen is up.
         for (int i = 0; i < 300 && brain; ++i) Engine::instance().tick(kFrame);
         auto* tiles = FindObjectOfType<TileManagerKel>();
