@@ -13,31 +13,17 @@
 #include "engine/gui/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
+#include "tests/support/GuiProbe.h"
 
 namespace {
-
-class GuiProbe : public Behaviour {
-  public:
-    std::function<void()> draw;
-    void OnGUI() override {
-        if (draw) draw();
-    }
-};
 
 class GuiButtonTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InstallEngineModules();
-        Engine::reset();
-        Screen::SetResolution(960, 640);
-        Debug::SetMuted(true);
+        ResetHeadlessGui();
         Debug::ClearCaptured();
     }
-    GuiProbe* probe(std::function<void()> draw) {
-        auto* p = GameObject::Create("gui")->AddComponent<GuiProbe>();
-        p->draw = std::move(draw);
-        return p;
-    }
+    GuiProbe* probe(std::function<void()> draw) { return GuiProbe::Add(std::move(draw)); }
     void tick() { Engine::instance().tick(0.02); }
     // GUI point (y down) to input space.
     static Vector2 at(float x, float y) { return InputInjector::fromGui({x, y}); }

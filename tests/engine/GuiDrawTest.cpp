@@ -15,24 +15,14 @@
 #include "engine/gui/GUISkin.h"
 #include "engine/gui/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/GuiProbe.h"
 
 namespace {
-
-class GuiProbe : public Behaviour {
-  public:
-    std::function<void()> draw;
-    void OnGUI() override {
-        if (draw) draw();
-    }
-};
 
 class GuiDrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InstallEngineModules();
-        Engine::reset();
-        Screen::SetResolution(960, 640);
-        Debug::SetMuted(true);
+        ResetHeadlessGui();
         Debug::ClearCaptured();
         Trace::Clear();
         skin.name = "game";
@@ -46,11 +36,7 @@ class GuiDrawTest : public ::testing::Test {
         skin.AddStyle(GUIStyle("blank"));
         skin.AddStyle(GUIStyle("big"));
     }
-    GuiProbe* probe(std::function<void()> draw) {
-        auto* p = GameObject::Create("gui")->AddComponent<GuiProbe>();
-        p->draw = std::move(draw);
-        return p;
-    }
+    GuiProbe* probe(std::function<void()> draw) { return GuiProbe::Add(std::move(draw)); }
     void tick() { Engine::instance().tick(0.02); }
     int logLinesWith(const std::string& fragment) {
         int n = 0;

@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/GuiProbe.h"
 
 namespace {
 
@@ -119,21 +120,10 @@ TEST(InputScriptParse, LoadsAFile) {
     std::filesystem::remove_all(dir);
 }
 
-class GuiProbe : public Behaviour {
-  public:
-    std::function<void()> draw;
-    void OnGUI() override {
-        if (draw) draw();
-    }
-};
-
 class InputScriptPlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InstallEngineModules();
-        Engine::reset();
-        Screen::SetResolution(960, 640);
-        Debug::SetMuted(true);
+        ResetHeadlessGui();
         Trace::Clear();
     }
     // Ticks at 0.02 s until the clock reaches `t` (the frame at time t is the last one run).

@@ -10,16 +10,14 @@
 #include "engine/gui/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
+#include "tests/support/GuiProbe.h"
 
 namespace {
 
 class InputTouchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InstallEngineModules();
-        Engine::reset();
-        Screen::SetResolution(960, 640);
-        Debug::SetMuted(true);
+        ResetHeadlessGui();
         Debug::ClearCaptured();
     }
     void tick() { Engine::instance().tick(0.02); }
