@@ -293,6 +293,8 @@ class Brain : public Behaviour {
     static constexpr int kPickupExperienceFallback = 1;
     static int pickupExperience(const std::string& name);
     void spawnDen(int status);
+    // The merged building nearest c becomes currentBuilding and is flattened; none keeps the last.
+    void flattenNearestBuilding(const Vector3& c);
 
     // ---- Menu and settings (BrainMenu.cpp).
     void menuGUI();

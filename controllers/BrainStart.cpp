@@ -10,6 +10,7 @@
 #include "engine/gui/GUISkin.h"
 #include "engine/gui/Screen.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "services/staticV.h"
 
@@ -69,6 +70,12 @@ Routine Brain::startSequence() {
     while (!mapDetected) {
         if (startGroundFound()) mapDetected = true;
         co_await WaitForSeconds(0.2);
+    }
+    // The den went up before any tile was built: flatten its building now that there is one.
+    if (currentDen) {
+        Transform* at = playerController ? playerController->transform()
+                                         : (playerObject ? playerObject->transform() : nullptr);
+        if (at) flattenNearestBuilding(at->position());
     }
 
     getHerdFromString();

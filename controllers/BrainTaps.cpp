@@ -178,6 +178,11 @@ void Brain::spawnDen(int status) {
                                      : (playerObject ? playerObject->transform() : nullptr);
     if (!at) return;
     const Vector3 c = at->position();
+    flattenNearestBuilding(c);
+    if (Den) currentDen = Instantiate(Den, Vector3(c.x, 0, c.z), at->rotation());
+}
+
+void Brain::flattenNearestBuilding(const Vector3& c) {
     GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
     for (GameObject* b : GameObject::FindGameObjectsWithTag("Buildings")) {
@@ -189,5 +194,4 @@ void Brain::spawnDen(int status) {
     }
     if (nearest) currentBuilding = nearest;
     if (GameObject* b = currentBuilding.get()) b->transform()->localScale.y = 0.01f;
-    if (Den) currentDen = Instantiate(Den, Vector3(c.x, 0, c.z), at->rotation());
 }
