@@ -6,9 +6,9 @@
 #include "controllers/Brain.h"
 #include "creatures/AnimalStats.h"
 #include "creatures/EnemyMapAI.h"
+#include "creatures/SpawnProbe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "services/staticV.h"
 
@@ -50,17 +50,9 @@ Routine SpawnMapEnemy::spawn() {
 
     while (spawned < numToSpawn) {
         ++spawned;
-        const Vector3 s = transform()->position();
-        const float area = static_cast<float>(areaToSpawn);
-        const float x = Random::Range(s.x - area, s.x + area);
-        const float z = Random::Range(s.z - area, s.z + area);
-        position = Vector3(x, static_cast<float>(areaHeight), z);
-        rotation = Quaternion::Euler(0, static_cast<float>(Random::Range(0, 359)), 0);
-
+        SpawnProbe::Pick(transform(), areaToSpawn, areaHeight, position, rotation);
         RaycastHit hit;
-        if (Physics::Raycast(position, transform()->TransformDirection(Vector3::down()), hit, 50.0f)) {
-            const GameObject* ground = hit.gameObject();
-            const std::string name = ground ? ground->name : std::string();
+        if (std::string name; SpawnProbe::Ground(transform(), position, hit, name)) {
             if (contains(name, " greenZone"))
                 greenZone();
             else if (contains(name, "map") || contains(name, "landuse ") || contains(name, "Road"))

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "controllers/Brain.h"
+#include "creatures/SpawnProbe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "services/staticV.h"
 
@@ -36,17 +36,9 @@ Routine SpawnMapParts::spawn() {
 
     while (spawned < numToSpawn) {
         ++spawned;
-        const Vector3 s = transform()->position();
-        const float area = static_cast<float>(areaToSpawn);
-        const float x = Random::Range(s.x - area, s.x + area);
-        const float z = Random::Range(s.z - area, s.z + area);
-        position = Vector3(x, static_cast<float>(areaHeight), z);
-        rotation = Quaternion::Euler(0, static_cast<float>(Random::Range(0, 359)), 0);
-
+        SpawnProbe::Pick(transform(), areaToSpawn, areaHeight, position, rotation);
         RaycastHit hit;
-        if (Physics::Raycast(position, transform()->TransformDirection(Vector3::down()), hit, 50.0f)) {
-            const GameObject* ground = hit.gameObject();
-            const std::string name = ground ? ground->name : std::string();
+        if (std::string name; SpawnProbe::Ground(transform(), position, hit, name)) {
             if (contains(name, "Road")) {
                 // Half the road probes place a piece; the other half do not count.
                 if (Random::Range(0, 1) == 1)

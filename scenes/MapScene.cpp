@@ -55,26 +55,14 @@ BrainC* buildLocationBridge() {
     return bridgeObject->AddComponent<BrainC>();
 }
 
-TileManagerKel* buildMapRoot(GameObject* player, BrainC* bridge) {
-    GameObject* root = GameObject::Create("Map");
-    TileManagerKel* tiles = root->AddComponent<TileManagerKel>();
-    tiles->Latitude = Settings::GetFloat("start.latitude");
-    tiles->Longitude = Settings::GetFloat("start.longitude");
-    tiles->Range = 2;
-    tiles->_removeAfter = 5;
-    tiles->_keepCentralized = false;
-    tiles->_player = player;
-    tiles->brainC = bridge;
-    bridge->TileManagerKel = tiles;
-    return tiles;
-}
-
 GameObject* factoryObject(GameObject* mapRoot, const std::string& layer) {
     return GameObject::Create(layer + " factory", mapRoot->transform());
 }
 
 // Merged and extruded: the den finds the merged objects by their tag "Buildings".
-void addBuildings(GameObject* mapRoot) { AddMapSceneBuildings(mapRoot); }
+void addBuildings(GameObject* mapRoot) {
+    AddMapSceneBuildings(mapRoot);
+}
 
 // Merged, with colliders: taps and spawns find roads by hits whose name contains "Road".
 void addRoads(GameObject* mapRoot) {
@@ -107,6 +95,20 @@ void addWater(GameObject* mapRoot) {
 
 }  // namespace
 
+TileManagerKel* BuildMapRoot(GameObject* player, BrainC* bridge) {
+    GameObject* root = GameObject::Create("Map");
+    TileManagerKel* tiles = root->AddComponent<TileManagerKel>();
+    tiles->Latitude = Settings::GetFloat("start.latitude");
+    tiles->Longitude = Settings::GetFloat("start.longitude");
+    tiles->Range = 2;
+    tiles->_removeAfter = 5;
+    tiles->_keepCentralized = false;
+    tiles->_player = player;
+    tiles->brainC = bridge;
+    bridge->TileManagerKel = tiles;
+    return tiles;
+}
+
 void AddMapPlugins(GameObject* mapRoot, bool reportTiles) {
     mapRoot->AddComponent<MapImagePlugin>();
     addBuildings(mapRoot);
@@ -122,7 +124,7 @@ void BuildSceneMap() {
     GameObject* player = buildPlayer();
     buildCamera();
     BrainC* bridge = buildLocationBridge();
-    TileManagerKel* tiles = buildMapRoot(player, bridge);
+    TileManagerKel* tiles = BuildMapRoot(player, bridge);
     AddMapPlugins(tiles->gameObject());
     BuildMapSceneController();
     BuildMapSceneCreatures();

@@ -13,7 +13,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -103,17 +102,8 @@ void buildMap(GameObject* player, BrainC* bridge) {
     GameObject* seed = GameObject::Create("CopyData");
     seed->AddComponent<CopyData>();
     seed->AddComponent<CopyMapData>();
-    GameObject* root = GameObject::Create("Map");
-    auto* tiles = root->AddComponent<TileManagerKel>();
-    tiles->Latitude = Settings::GetFloat("start.latitude");
-    tiles->Longitude = Settings::GetFloat("start.longitude");
-    tiles->Range = 2;
-    tiles->_removeAfter = 5;
-    tiles->_keepCentralized = false;
-    tiles->_player = player;
-    tiles->brainC = bridge;
-    bridge->TileManagerKel = tiles;
-    AddMapPlugins(root, false);
+    TileManagerKel* tiles = BuildMapRoot(player, bridge);
+    AddMapPlugins(tiles->gameObject(), false);
 }
 
 }  // namespace
