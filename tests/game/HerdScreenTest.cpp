@@ -3,26 +3,14 @@
 #include "controllers/HerdMemberRecord.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUIDrawList.h"
-#include "tests/game/BrainSceneFixture.h"
+#include "tests/game/BrainScreenFixture.h"
 
 namespace {
 
 using namespace braintest;
 
-class HerdScreen : public BrainScene {
+class HerdScreen : public BrainScreen {
   protected:
-    const GUIDrawList& drawn() const { return GUI::drawList(); }
-    const GUIDrawItem* button(const std::string& style) const {
-        return drawn().findStyle(style, GUIDrawKind::Button);
-    }
-    void tap(const GUIDrawItem* item) {
-        ASSERT_NE(item, nullptr) << drawn().describe();
-        InputInjector::tapRect(item->rect);
-        tick(2);
-    }
-    int played(int sound) const {
-        return brain->soundObjs[sound]->GetComponent<AudioSource>()->timesPlayed();
-    }
     void open(const std::string& herd = kSixHerd) {
         start(herd);
         tick();

@@ -9,7 +9,7 @@
 #include "engine/gui/GUIDrawList.h"
 #include "engine/platform/SystemInfo.h"
 #include "services/Scores.h"
-#include "tests/game/BrainSceneFixture.h"
+#include "tests/game/BrainScreenFixture.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace {
@@ -28,20 +28,8 @@ std::string rowsOf(int n, const std::string& alpha = "") {
     return s;
 }
 
-class ScoresScreen : public BrainScene {
+class ScoresScreen : public BrainScreen {
   protected:
-    const GUIDrawList& drawn() const { return GUI::drawList(); }
-    const GUIDrawItem* button(const std::string& style) const {
-        return drawn().findStyle(style, GUIDrawKind::Button);
-    }
-    void tap(const GUIDrawItem* item) {
-        ASSERT_NE(item, nullptr) << drawn().describe();
-        InputInjector::tapRect(item->rect);
-        tick(2);
-    }
-    int played(int sound) const {
-        return brain->soundObjs[sound]->GetComponent<AudioSource>()->timesPlayed();
-    }
     Scores* scores() const { return brain->scores.get(); }
 
     // The map, then the HUD's scores button.

@@ -2,23 +2,14 @@
 #include "controllers/HerdMemberRecord.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUIDrawList.h"
-#include "tests/game/BrainSceneFixture.h"
+#include "tests/game/BrainScreenFixture.h"
 
 namespace {
 
 using namespace braintest;
 
-class Tutorial : public BrainScene {
+class Tutorial : public BrainScreen {
   protected:
-    const GUIDrawList& drawn() const { return GUI::drawList(); }
-    const GUIDrawItem* button(const std::string& style) const {
-        return drawn().findStyle(style, GUIDrawKind::Button);
-    }
-    void tap(const GUIDrawItem* item) {
-        ASSERT_NE(item, nullptr) << drawn().describe();
-        InputInjector::tapRect(item->rect);
-        tick(2);
-    }
     // A new player: one member, so the tutorial opens at the start.
     void startNew() {
         start(HerdMemberRecord::DefaultRecord());
