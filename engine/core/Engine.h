@@ -153,7 +153,8 @@ private:
     bool firstTick_ = true;
     bool inScheduler_ = false;
     bool dirty_ = false;  // objects were freed: prune behaviour lists
-    bool destroying_ = false;  // destroys are being carried out: DestroyImmediate waits for them
+    // Destroys are being carried out: DestroyImmediate joins them.
+    bool destroying_ = false;
     double smoothDt_ = 0;
 };
 
