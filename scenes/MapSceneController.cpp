@@ -25,18 +25,13 @@
 #include "scenes/GameSkin.h"
 #include "scenes/MapSceneMenu.h"
 #include "scenes/MapSceneScores.h"
+#include "scenes/ScenePieces.h"
 #include "scenes/SpeciesModels.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
 
 namespace {
-
-std::shared_ptr<Material> material(const std::string& name, Color c) {
-    auto m = std::make_shared<Material>("Standard", name);
-    m->color = c;
-    return m;
-}
 
 // A drawn shape without a collider, so that taps pass through to the map.
 GameObject* shape(const std::string& name, PrimitiveType type, std::shared_ptr<Material> m,
@@ -45,17 +40,6 @@ GameObject* shape(const std::string& name, PrimitiveType type, std::shared_ptr<M
     o->AddComponent<MeshFilter>()->sharedMesh = Primitives::CreateMesh(type);
     o->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
     return o;
-}
-
-// A tap marker that fades away on its own after a moment.
-Prefab effectTemplate(const std::string& name, Color c) {
-    auto m = material(name, c);
-    return Prefab{name, [name, m] {
-                      GameObject* o = shape(name, PrimitiveType::Cylinder, m);
-                      o->transform()->localScale = Vector3(0.6f, 0.02f, 0.6f);
-                      Destroy(o, 1.0f);
-                      return o;
-                  }};
 }
 
 Prefab textTemplate(const std::string& name, float characterSize) {
@@ -71,8 +55,8 @@ Prefab textTemplate(const std::string& name, float characterSize) {
 }
 
 Prefab denTemplate() {
-    auto wood = material("den", Color::FromBytes(120, 85, 50));
-    auto roof = material("den roof", Color::FromBytes(70, 110, 60));
+    auto wood = ScenePieces::Flat("den", Color::FromBytes(120, 85, 50));
+    auto roof = ScenePieces::Flat("den roof", Color::FromBytes(70, 110, 60));
     return Prefab{"Den", [wood, roof] {
                       GameObject* den = GameObject::Create("Den");
                       GameObject* hut = shape("hut", PrimitiveType::Cube, wood, den->transform());
@@ -83,32 +67,6 @@ Prefab denTemplate() {
                       top->transform()->localScale = Vector3(2.8f, 1.2f, 2.3f);
                       return den;
                   }};
-}
-
-// Sound objects by index; the clip names say what each one is for.
-std::vector<ObjectRef<GameObject>> buildSounds() {
-    static const char* const uses[28] = {
-        "click",  "close",    "re-roll",  "form switch", "energy",   "step 1",    "step 2",
-        "step 3", "refused",  "confirm",  "BG",          "medicine", "insight",   "counter",
-        "block",  "critical", "attack 1", "attack 2",    "attack 3", "hit taken", "heal",
-        "escape", "throw",    "ball hit", "catch",       "curve",    "run",       "gps"};
-    GameObject* group = GameObject::Create("Sounds");
-    std::vector<ObjectRef<GameObject>> out;
-    for (int i = 0; i < 28; ++i) {
-        const std::string name = "sound " + std::to_string(i) + " " + uses[i];
-        GameObject* o = GameObject::Create(name, group->transform());
-        auto* a = o->AddComponent<AudioSource>();
-        a->playOnAwake = false;
-        a->clip = std::make_shared<AudioClip>(uses[i], i == 10 ? 0.0f : 0.5f);
-        if (i == 10) {
-            // The background music's template: the controller starts a copy of it.
-            a->playOnAwake = true;
-            a->loop = true;
-            o->SetActive(false);
-        }
-        out.emplace_back(o);
-    }
-    return out;
 }
 
 }  // namespace
@@ -201,10 +159,10 @@ void BuildMapSceneController() {
     brain->playerController = controller;
     brain->cameraHolder = holder;
     brain->mainCamera = cameraObject;
-    brain->effectTouch1 = effectTemplate("effect walk", Color::FromBytes(255, 255, 255));
-    brain->effectTouch2 = effectTemplate("effect refused", Color::FromBytes(230, 60, 50));
-    brain->effectTouch3 = effectTemplate("effect spirit walk", Color::FromBytes(120, 200, 255));
-    brain->effectTouchCombat = effectTemplate("effect attack", Color::FromBytes(255, 170, 40));
+    brain->effectTouch1 = ScenePieces::TapEffect("effect walk", Color::FromBytes(255, 255, 255));
+    brain->effectTouch2 = ScenePieces::TapEffect("effect refused", Color::FromBytes(230, 60, 50));
+    brain->effectTouch3 = ScenePieces::TapEffect("effect spirit walk", Color::FromBytes(120, 200, 255));
+    brain->effectTouchCombat = ScenePieces::TapEffect("effect attack", Color::FromBytes(255, 170, 40));
     brain->Den = denTemplate();
     brain->obj3DText = textTemplate("3D Text", 0.1f);
     brain->EnemyID = Prefab{"Enemy Label", [] { return GameObject::Create("Enemy Label"); }};
@@ -215,7 +173,7 @@ void BuildMapSceneController() {
     brain->animalStatsOther = speciesScan;
     brain->sl = save;
     brain->censor = censor;
-    brain->soundObjs = buildSounds();
+    brain->soundObjs = ScenePieces::Sounds(28);
     brain->mapObjects = {nullptr, mapStage, light};
     brain->herdObjects = {herdStage, herdCamera, herdName};
     brain->catchObjects = {catchStage, throwerAt, backdrop, throwTarget};
@@ -223,24 +181,25 @@ void BuildMapSceneController() {
     BuildCatchStage(brain);
     brain->insight = insight;
 
-    brain->spiritMaterial = material("spirit", Color(0.6f, 0.85f, 1, 0.6f));
+    brain->spiritMaterial = ScenePieces::Flat("spirit", Color(0.6f, 0.85f, 1, 0.6f));
     brain->stickers = {nullptr};
     static const char* const stickerNames[4] = {"sticker star", "sticker heart", "sticker stripe",
                                                 "sticker spot"};
-    for (const char* n : stickerNames) brain->stickers.push_back(material(n, Color::white()));
+    for (const char* n : stickerNames) brain->stickers.push_back(ScenePieces::Flat(n, Color::white()));
 
     // Season materials by season number; entry 0 is the herd screen's sky.
     for (int s = 0; s <= 5; ++s) {
         const std::string n = std::to_string(s);
-        brain->seasonsFloor.push_back(material("season floor " + n, Color::white()));
-        brain->seasonsRoad.push_back(material("season road " + n, Color::white()));
-        brain->seasonsBuildings.push_back(material("season buildings " + n, Color::white()));
-        brain->seasonsWater.push_back(material("season water " + n, Color::white()));
+        brain->seasonsFloor.push_back(ScenePieces::Flat("season floor " + n, Color::white()));
+        brain->seasonsRoad.push_back(ScenePieces::Flat("season road " + n, Color::white()));
+        brain->seasonsBuildings.push_back(ScenePieces::Flat("season buildings " + n, Color::white()));
+        brain->seasonsWater.push_back(ScenePieces::Flat("season water " + n, Color::white()));
         brain->seasonsSkybox.push_back(std::make_shared<Material>("Skybox/Panoramic", "sky " + n));
     }
     // Sky tints: the herd screen's dusk, then the seasons.
-    const Color skies[6] = {Color::FromBytes(72, 64, 110), Color::FromBytes(150, 200, 235), Color::FromBytes(110, 175, 235),
-                            Color::FromBytes(230, 185, 140), Color::FromBytes(205, 215, 225), Color::FromBytes(170, 215, 200)};
+    const Color skies[6] = {Color::FromBytes(72, 64, 110),   Color::FromBytes(150, 200, 235),
+                            Color::FromBytes(110, 175, 235), Color::FromBytes(230, 185, 140),
+                            Color::FromBytes(205, 215, 225), Color::FromBytes(170, 215, 200)};
     for (int s = 0; s <= 5; ++s) brain->seasonsSkybox[s]->color = skies[s];
     std::vector<ObjectRef<GameObject>>* effects[5] = {&brain->seasonsEffects1, &brain->seasonsEffects2,
                                                       &brain->seasonsEffects3, &brain->seasonsEffects4,

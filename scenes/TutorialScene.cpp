@@ -27,6 +27,7 @@
 #include "map/models/TileManagerKel.h"
 #include "scenes/GameSkin.h"
 #include "scenes/MapScene.h"
+#include "scenes/ScenePieces.h"
 #include "scenes/SpeciesModels.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
@@ -38,34 +39,15 @@ namespace {
 // The practice ground stands above the map's roads, so taps on it never reach the tiles below.
 constexpr float kGround = 1.5f;
 
-std::shared_ptr<Material> material(const std::string& name, Color c) {
-    auto m = std::make_shared<Material>("Standard", name);
-    m->color = c;
-    return m;
-}
-
 GameObject* box(const std::string& name, Vector3 at, Vector3 size, Color c, bool collider,
                 Transform* parent = nullptr) {
     GameObject* o = GameObject::Create(name, parent);
     o->AddComponent<MeshFilter>()->sharedMesh = Primitives::CreateMesh(PrimitiveType::Cube);
-    o->AddComponent<MeshRenderer>()->setSharedMaterial(material(name, c));
+    o->AddComponent<MeshRenderer>()->setSharedMaterial(ScenePieces::Flat(name, c));
     o->transform()->localPosition = at;
     o->transform()->localScale = size;
     if (collider) o->AddComponent<BoxCollider>();
     return o;
-}
-
-Prefab effectTemplate(const std::string& name, Color c) {
-    auto m = material(name, c);
-    return Prefab{name, [name, m] {
-                      GameObject* o = GameObject::Create(name);
-                      o->AddComponent<MeshFilter>()->sharedMesh =
-                          Primitives::CreateMesh(PrimitiveType::Cylinder);
-                      o->AddComponent<MeshRenderer>()->setSharedMaterial(m);
-                      o->transform()->localScale = Vector3(0.6f, 0.02f, 0.6f);
-                      Destroy(o, 1.0f);
-                      return o;
-                  }};
 }
 
 Prefab textTemplate() {
@@ -79,23 +61,6 @@ Prefab textTemplate() {
                       Destroy(o, 2.0f);
                       return o;
                   }};
-}
-
-std::vector<ObjectRef<GameObject>> buildSounds() {
-    static const char* const uses[11] = {"click",  "close",  "re-roll", "form switch", "energy", "step 1",
-                                         "step 2", "step 3", "refused", "confirm",     "BG"};
-    GameObject* group = GameObject::Create("Sounds");
-    std::vector<ObjectRef<GameObject>> out;
-    for (int i = 0; i < 11; ++i) {
-        GameObject* o = GameObject::Create("sound " + std::to_string(i) + " " + uses[i], group->transform());
-        auto* a = o->AddComponent<AudioSource>();
-        a->playOnAwake = i == 10;
-        a->loop = i == 10;
-        a->clip = std::make_shared<AudioClip>(uses[i], i == 10 ? 0.0f : 0.5f);
-        if (i == 10) o->SetActive(false);
-        out.emplace_back(o);
-    }
-    return out;
 }
 
 void buildMap(GameObject* player, BrainC* bridge) {
@@ -189,15 +154,15 @@ void BuildSceneTutorial() {
     tutorial->playerController = controller;
     tutorial->cameraHolder = holder;
     tutorial->mainCamera = cameraObject;
-    tutorial->effectTouch1 = effectTemplate("effect walk", Color::FromBytes(255, 255, 255));
-    tutorial->effectTouch2 = effectTemplate("effect refused", Color::FromBytes(230, 60, 50));
-    tutorial->effectTouch3 = effectTemplate("effect spirit walk", Color::FromBytes(120, 200, 255));
+    tutorial->effectTouch1 = ScenePieces::TapEffect("effect walk", Color::FromBytes(255, 255, 255));
+    tutorial->effectTouch2 = ScenePieces::TapEffect("effect refused", Color::FromBytes(230, 60, 50));
+    tutorial->effectTouch3 = ScenePieces::TapEffect("effect spirit walk", Color::FromBytes(120, 200, 255));
     tutorial->obj3DText = textTemplate();
     tutorial->animalStats = species;
     tutorial->sl = save;
-    tutorial->soundObjs = buildSounds();
+    tutorial->soundObjs = ScenePieces::Sounds(11);
     tutorial->mapObjects = mapObjects;
     tutorial->insight = insight;
-    tutorial->spiritMaterial = material("spirit", Color(0.6f, 0.85f, 1, 0.6f));
+    tutorial->spiritMaterial = ScenePieces::Flat("spirit", Color(0.6f, 0.85f, 1, 0.6f));
     bridge->brain = brainObject;
 }
