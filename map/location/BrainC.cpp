@@ -41,6 +41,10 @@ void BrainC::gpsLocation(int status) {
 
 void BrainC::resetTileAmount(int /*value*/) {
     totalTiles = 0;
+    // Tiles refused while the budget was spent would wait for a recentre, and the player may stand
+    // where one is missing (after a rebuild, the centre itself): fill the square in at once.
+    if (Kartovel::Models::TileManagerKel* tiles = TileManagerKel.get())
+        if (tiles->TileHost) tiles->LoadTiles(tiles->CenterTms, tiles->CenterInMercator);
 }
 
 void BrainC::setBloom(int value) {

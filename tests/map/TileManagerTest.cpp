@@ -152,6 +152,30 @@ TEST_F(TileManagerTest, BudgetAllowsTheFiftyNinthCreationAndRefusesTheSixtieth) 
     EXPECT_NE(tileAt(kCentreX + 2, kCentreY + 2), nullptr);
 }
 
+TEST_F(TileManagerTest, ABudgetResetFillsInTheTilesARebuildWasRefused) {
+    seedCache();
+    BrainC::totalTiles = 40;  // the rebuild's attempts are numbers 41 to 65: the last six refused
+    buildMap();
+    GameObject* bridgeObject = GameObject::Create("BrainC");
+    auto* bridge = bridgeObject->AddComponent<BrainC>();
+    bridge->TileManagerKel = manager;
+    tick();
+    ASSERT_EQ(manager->Tiles.size(), 19u);
+    ASSERT_EQ(tileAt(kCentreX + 2, kCentreY + 2), nullptr);
+
+    // Nobody walks: without the fill the player would wait on missing ground for ever.
+    bridgeObject->SendMessage("resetTileAmount", 1);
+    tick();
+    EXPECT_EQ(manager->Tiles.size(), 25u);
+    EXPECT_EQ(BrainC::totalTiles, 6);
+    for (int dy = -2; dy <= 2; ++dy) EXPECT_NE(tileAt(kCentreX + 2, kCentreY + dy), nullptr);
+
+    // A second reset with the square complete creates nothing.
+    bridgeObject->SendMessage("resetTileAmount", 1);
+    tick();
+    EXPECT_EQ(BrainC::totalTiles, 0);
+}
+
 TEST_F(TileManagerTest, EastwardStepsCreateTheNewColumnAndUnloadByManhattanDistance) {
     seedCache();
     net->onHost("tiles.example.com", ScriptedTransport::Never());
