@@ -237,9 +237,10 @@ TEST_F(SpiritSelectorTest, AcceptStoresTheOneRecordHerdAndOpensTheTutorial) {
     ASSERT_EQ(sel->herdNoSelected, 4);
     tickFor(0.25);
     Random::ScriptNext({17});
+    ObjectRef<SpiritSelector> selRef(sel);
     tapRect(kAcceptButton);
     EXPECT_EQ(staticV::herdsString, "4|1|0|0||3|0|15|1|17|0|0|1");
-    EXPECT_FALSE(sel->touchWaited);
+    EXPECT_TRUE(!selRef || !selRef->touchWaited) << "input stays locked until the scene goes";
     tick();
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "SceneTutorial");
 

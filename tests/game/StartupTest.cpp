@@ -237,8 +237,10 @@ TEST_F(StartupTest, OnlineRunGoesThroughEveryPageWithItsGates) {
     EXPECT_EQ(su->text, "Hi");
     EXPECT_NEAR(untilArrow(), 0.4, 1e-6);  // the longer gate before the news can be left
 
+    // Entering page 6 loads the next scene at the end of that frame, which frees the start scene.
+    ObjectRef<Startup> startRef(su);
     tap(kArrow);
-    EXPECT_EQ(su->page, 6);
+    EXPECT_FALSE(startRef);
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "SceneMap");
     EXPECT_NE(GameObject::Find("probe SceneMap"), nullptr);
     EXPECT_EQ(FindObjectOfType<Startup>(), nullptr);
@@ -294,8 +296,9 @@ TEST_F(StartupTest, OfflineRunReachesPageTenNineSecondsAfterTheArrow) {
     EXPECT_TRUE(arrowDrawn());
     EXPECT_EQ(net->requests().size(), 3u);
 
+    ObjectRef<Startup> startRef(su);
     tap(kArrow);
-    EXPECT_EQ(su->page, 6);
+    EXPECT_FALSE(startRef) << "page 6 loads the next scene";
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "SceneSpirit");  // no saved herd
 }
 
