@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controllers/Brain.h"
+#include "controllers/MapControls.h"
 #include "controllers/TouchExtras.h"
 #include "creatures/AnimalStats.h"
 #include "creatures/EnemyMapAI.h"
@@ -35,24 +36,17 @@ int Brain::pickupExperience(const std::string& name) {
 }
 
 void Brain::objectTouched() {
-    Camera* cam = mainCamera ? mainCamera->GetComponent<Camera>() : nullptr;
     GameObject* player = playerObject.get();
-    if (!cam || !player) return;
+    if (!player) return;
     RaycastHit hit;
-    if (!Physics::Raycast(cam->ScreenPointToRay(lastTouch), hit)) return;
-    GameObject* target = hit.gameObject();
+    GameObject* target = MapControls::TouchedObject(mainCamera.get(), lastTouch, hit);
     if (!target) return;
 
     auto refuse = [&] {
         spawnEffect(effectTouch2, hit.point);
         playSound(8);
     };
-    auto moveGuider = [&] {
-        if (GameObject* guider = playerGuider.get()) {
-            const Vector3 g = guider->transform()->position();
-            guider->transform()->setPosition(Vector3(hit.point.x, g.y, hit.point.z));
-        }
-    };
+    auto moveGuider = [&] { MapControls::MoveWalkTarget(playerGuider.get(), hit.point); };
 
     const Vector3 p = player->transform()->position();
     if (Vector3::Distance(hit.point, p) > touchRange) {

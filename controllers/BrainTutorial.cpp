@@ -289,24 +289,17 @@ void BrainTutorial::fingerPointers() {
 }
 
 void BrainTutorial::objectTouched() {
-    Camera* cam = mainCamera ? mainCamera->GetComponent<Camera>() : nullptr;
     GameObject* player = playerObject.get();
-    if (!cam || !player) return;
+    if (!player) return;
     RaycastHit hit;
-    if (!Physics::Raycast(cam->ScreenPointToRay(lastTouch), hit)) return;
-    GameObject* target = hit.gameObject();
+    GameObject* target = MapControls::TouchedObject(mainCamera.get(), lastTouch, hit);
     if (!target) return;
 
     auto refuse = [&] {
         spawnAt(effectTouch2, hit.point);
         playSound(8);
     };
-    auto moveGuider = [&] {
-        if (GameObject* guider = playerGuider.get()) {
-            const Vector3 g = guider->transform()->position();
-            guider->transform()->setPosition(Vector3(hit.point.x, g.y, hit.point.z));
-        }
-    };
+    auto moveGuider = [&] { MapControls::MoveWalkTarget(playerGuider.get(), hit.point); };
     auto floating = [&](const std::string& text, float up) {
         if (GameObject* t = spawnAt(obj3DText, hit.point + Vector3(0, up, 0)))
             if (TextMesh* m = t->GetComponentInChildren<TextMesh>(true)) m->text = text;

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 
 void MapControls::PlaySound(const std::vector<ObjectRef<GameObject>>& sounds, int index) {
     if (index < 0 || index >= static_cast<int>(sounds.size())) return;
@@ -47,6 +48,18 @@ PlayerModel* MapControls::SeatAlphaModel(AnimalStats* master, GameObject* model,
     if (master->yHeight > 0) model->transform()->localPosition.y += master->yHeight;
     model->SetActive(true);
     return pm;
+}
+
+GameObject* MapControls::TouchedObject(GameObject* mainCamera, Vector3 screenPoint, RaycastHit& hit) {
+    Camera* cam = mainCamera ? mainCamera->GetComponent<Camera>() : nullptr;
+    if (!cam || !Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit)) return nullptr;
+    return hit.gameObject();
+}
+
+void MapControls::MoveWalkTarget(GameObject* walkTarget, Vector3 point) {
+    if (!walkTarget) return;
+    const Vector3 g = walkTarget->transform()->position();
+    walkTarget->transform()->setPosition(Vector3(point.x, g.y, point.z));
 }
 
 void MapControls::ScaleHudFonts(GUISkin* s, float hs) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/RaycastHit.h"
 
 class AnimalStats;
 class GUISkin;
@@ -25,6 +26,11 @@ class MapControls {
     // The alpha model just made under the avatar: seated at its origin, the master stats set up for
     // `species`, and shown. Returns its model parts (none when it has none).
     static PlayerModel* SeatAlphaModel(AnimalStats* master, GameObject* model, int species);
+    // What a tap at `screenPoint` hits through the main camera's view; null when there is no camera or
+    // nothing is hit.
+    static GameObject* TouchedObject(GameObject* mainCamera, Vector3 screenPoint, RaycastHit& hit);
+    // The walk target moves to `point` across the ground, keeping its own height.
+    static void MoveWalkTarget(GameObject* walkTarget, Vector3 point);
     // The HUD's title, text and button fonts follow the screen height.
     static void ScaleHudFonts(GUISkin* skin, float heightScale);
 };
