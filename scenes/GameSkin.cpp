@@ -34,6 +34,8 @@ GUIStyle makeStyle(const std::string& n) {
         s.normal.textColor = Color::white();
         s.normal.backgroundColor = {0.08f, 0.1f, 0.14f, 0.85f};
         s.padding = {4, 4, 4, 4};
+        // Menu captions such as "Re-Check Graphics" are wider than their square button.
+        s.wordWrap = true;
     } else if (isOutline(n)) {
         s.normal.backgroundColor = {0.55f, 0.85f, 1, 0.6f};
     } else if (n.rfind("healthBar", 0) == 0 || n.rfind("xpBar", 0) == 0) {
