@@ -26,7 +26,7 @@
 #include "scenes/MapSceneMenu.h"
 #include "scenes/MapSceneScores.h"
 #include "scenes/ScenePieces.h"
-#include "scenes/SpeciesModels.h"
+#include "scenes/AnimalModels.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
@@ -146,7 +146,7 @@ void BuildMapSceneController() {
     // The controller and its species component with the animal templates.
     GameObject* brainObject = GameObject::Create("Brain");
     auto* species = brainObject->AddComponent<AnimalStats>();
-    species->animalAni = SpeciesModels::Templates();
+    species->animalAni = AnimalModels::Templates();
     GameObject* scan = GameObject::Create("Species Scan", brainObject->transform());
     auto* speciesScan = scan->AddComponent<AnimalStats>();
     speciesScan->animalAni = species->animalAni;

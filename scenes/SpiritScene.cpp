@@ -15,7 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "scenes/GameSkin.h"
-#include "scenes/SpeciesModels.h"
+#include "scenes/AnimalModels.h"
 #include "services/AdvertManager.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
@@ -63,7 +63,7 @@ void BuildSceneSpirit() {
 
     GameObject* selectorObject = GameObject::Create("SpiritSelector");
     auto* catalogue = selectorObject->AddComponent<AnimalStats>();
-    catalogue->animalAni = SpeciesModels::Templates();
+    catalogue->animalAni = AnimalModels::Templates();
 
     // The advert relay answers "ShowRewardedVideo" with "rewardResult" to the chooser.
     GameObject* relay = GameObject::Create("adm");

@@ -28,7 +28,7 @@
 #include "scenes/GameSkin.h"
 #include "scenes/MapScene.h"
 #include "scenes/ScenePieces.h"
-#include "scenes/SpeciesModels.h"
+#include "scenes/AnimalModels.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
 
@@ -145,7 +145,7 @@ void BuildSceneTutorial() {
 
     GameObject* brainObject = GameObject::Create("BrainTutorial");
     auto* species = brainObject->AddComponent<AnimalStats>();
-    species->animalAni = SpeciesModels::Templates();
+    species->animalAni = AnimalModels::Templates();
     auto* tutorial = brainObject->AddComponent<BrainTutorial>();
     tutorial->skin = GameSkin::Create();
     tutorial->brainC = bridgeObject;

@@ -23,7 +23,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "scenes/SpeciesModels.h"
+#include "scenes/AnimalModels.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
@@ -60,7 +60,7 @@ class HerdFixture : public ::testing::Test {
 
         GameObject* brainObject = GameObject::Create("Brain");
         species = brainObject->AddComponent<AnimalStats>();
-        species->animalAni = SpeciesModels::Templates();
+        species->animalAni = AnimalModels::Templates();
         brain = brainObject->AddComponent<Brain>();
         brain->animalStats = species;
         brain->playerObject = player;

@@ -62,7 +62,7 @@ TEST_F(HerdFixture, TheAnimalLookTintsTheAlphasOwnCopiesOnly) {
     EXPECT_TRUE(r->ownsMaterial(slots[0]));
     // The template's shared materials keep the species' colours.
     GameObject* fresh = Instantiate(species->animalAni[9]);
-    const Color coat = SpeciesModels::CoatColour(9);
+    const Color coat = AnimalModels::CoatColour(9);
     expectColour(fresh->GetComponent<PlayerModel>()->skinMesh->sharedMaterials()[0]->color, coat.r, coat.g,
                  coat.b, "template");
 }

@@ -32,7 +32,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/TextMesh.h"
-#include "scenes/SpeciesModels.h"
+#include "scenes/AnimalModels.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
 
@@ -62,7 +62,7 @@ class GuiDriver : public Behaviour {
 
 // The species templates with a box around each body.
 inline std::vector<Prefab> tappableSpecies() {
-    std::vector<Prefab> out = SpeciesModels::Templates();
+    std::vector<Prefab> out = AnimalModels::Templates();
     for (size_t n = 1; n < out.size(); ++n) {
         Prefab inner = out[n];
         out[n].build = [inner] {

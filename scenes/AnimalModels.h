@@ -8,7 +8,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/math/Color.h"
 
-class SpeciesModels {
+class AnimalModels {
   public:
     // 50 entries: [0] empty, [1..49] the species in the species table's order. The templates share
     // their meshes and materials; renderers tint their own copies.

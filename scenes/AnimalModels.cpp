@@ -1,4 +1,4 @@
-#include "scenes/SpeciesModels.h"
+#include "scenes/AnimalModels.h"
 
 #include <memory>
 #include <string>
@@ -101,17 +101,17 @@ struct Species {
 
 }  // namespace
 
-Color SpeciesModels::CoatColour(int species) {
+Color AnimalModels::CoatColour(int species) {
     return species >= 1 && species <= AnimalStats::kSpeciesCount ? fromBytes(kLooks[species - 1].coat)
                                                                  : Color::grey();
 }
 
-Color SpeciesModels::MarkingsColour(int species) {
+Color AnimalModels::MarkingsColour(int species) {
     return species >= 1 && species <= AnimalStats::kSpeciesCount ? fromBytes(kLooks[species - 1].markings)
                                                                  : Color::grey();
 }
 
-std::vector<Prefab> SpeciesModels::Templates() {
+std::vector<Prefab> AnimalModels::Templates() {
     auto body = Primitives::CapsuleMesh();
     auto head = Primitives::SphereMesh();
     std::vector<Prefab> out(AnimalStats::kSpeciesCount + 1);
