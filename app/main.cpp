@@ -22,6 +22,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AppPaths.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WorkerPool.h"
@@ -143,6 +144,8 @@ int runWindowed(const Options& o) {
     }
     RenderModule* view = RenderModule::Get();
     view->attachView();
+    // A person is at the window: web links open in the desktop's browser.
+    Application::SetExternalOpenerEnabled(true);
     using Clock = std::chrono::steady_clock;
     const auto frameBudget = std::chrono::duration<double>(1.0 / 60);
     auto last = Clock::now();
