@@ -55,7 +55,8 @@ void registerDemoScene() {
 // Where a run without a display leaves its pictures, and when it takes them: the greeting, the rules,
 // the offline choice and the map once its tiles are built.
 constexpr const char* kDefaultShotFolder = "out/screenshots";
-const double kDefaultShotTimes[] = {2.0, 5.0, 11.0, 16.0, 22.0};
+// The demo input's moments: greeting, offline choice, first animal, tutorial, the map with its popup, the map.
+const double kDefaultShotTimes[] = {2.0, 11.0, 14.0, 22.0, 29.0, 34.0};
 
 struct PendingShots {
     std::vector<Screenshot> shots;  // earliest first
@@ -170,8 +171,8 @@ int runWindowed(const Options& o) {
 int runHeadless(const Options& o) {
     // Worker jobs run inline at their defined point, so a headless run is the same every time.
     WorkerPool::setInline(true);
-    // Long enough by default for the demo to pass the start scene and walk the map for a while.
-    double seconds = o.seconds >= 0 ? o.seconds : (o.frames >= 0 ? -1 : std::max(30.0, lastScreenshotTime()));
+    // Long enough by default for the demo to reach the map and close its tutorial popup.
+    double seconds = o.seconds >= 0 ? o.seconds : (o.frames >= 0 ? -1 : std::max(36.0, lastScreenshotTime()));
     long frames = 0;
     // The game clock runs as fast as the frames go, except while web requests are in flight: then it
     // keeps to the wall clock, so that time-outs and retry schedules see real replies as a player would.
