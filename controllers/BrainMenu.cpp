@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
+#include "services/Volume.h"
 
 namespace {
 
@@ -268,8 +269,6 @@ void Brain::setSeason() {
 }
 
 void Brain::setVolume() {
-    static const float steps[4] = {0, 0.2f, 0.6f, 1.0f};
-    const int v = staticV::volumeStatus;
-    AudioListener::volume = v >= 0 && v <= 3 ? steps[v] : 0;
+    Volume::ApplySaved();
     if (SaveLoad* save = sl.get()) save->crypt(13);
 }

@@ -28,6 +28,7 @@
 #include "engine/render/TextMesh.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
+#include "services/Volume.h"
 
 namespace {
 
@@ -137,9 +138,7 @@ void BrainTutorial::setupBackgroundSound() {
 }
 
 void BrainTutorial::setVolume() {
-    static const float steps[4] = {0, 0.2f, 0.6f, 1.0f};
-    const int v = staticV::volumeStatus;
-    AudioListener::volume = v >= 0 && v <= 3 ? steps[v] : 0;
+    Volume::ApplySaved();
 }
 
 void BrainTutorial::touchWait(float time) {

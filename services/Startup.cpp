@@ -13,6 +13,7 @@
 #include "services/SaveLoad.h"
 #include "services/VCSIP.h"
 #include "services/staticV.h"
+#include "services/Volume.h"
 
 namespace {
 constexpr const char* kCreditKey = "credit.text";
@@ -41,20 +42,7 @@ void Startup::Start() {
 }
 
 void Startup::setVolume() {
-    switch (staticV::volumeStatus) {
-        case 1:
-            AudioListener::volume = 0.2f;
-            break;
-        case 2:
-            AudioListener::volume = 0.6f;
-            break;
-        case 3:
-            AudioListener::volume = 1.0f;
-            break;
-        default:
-            AudioListener::volume = 0;
-            break;
-    }
+    Volume::ApplySaved();
 }
 
 Routine Startup::Wait(float time) {
