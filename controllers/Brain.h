@@ -226,7 +226,6 @@ class Brain : public Behaviour {
     // ---- Scene start, touch lock, insight reveal, bridge messages (BrainStart.cpp).
     Routine startSequence();
     void touchWait(float time);
-    Routine touchWaitRoutine(float time);
     void insightActivator();
     void BrainCbytes(float amount);
     void TotalTiles(int amount);

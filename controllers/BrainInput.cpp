@@ -75,24 +75,13 @@ void Brain::mapStep() {
         touch0 = Input::GetTouch(0);
         // The top band belongs to the HUD buttons.
         if (touch0.position.y < 290 * heightScale) {
-            const Vector3 pos(touch0.position.x, touch0.position.y, 0);
-            if (touch0.phase == TouchPhase::Began) {
-                firstTouch = pos;
-                lastTouch = pos;
-            } else if (touch0.phase == TouchPhase::Ended) {
-                lastTouch = pos;
-                if (touchWaited && Mathf::Abs(lastTouch.x - firstTouch.x) <= touchDistanceMin &&
-                    Mathf::Abs(lastTouch.y - firstTouch.y) <= touchDistanceMin) {
-                    objectTouched();
-                    touchWait(0.2f);
-                }
-            } else if (touch0.phase == TouchPhase::Moved) {
-                lastTouch = pos;
-                if (Mathf::Abs(lastTouch.x - firstTouch.x) > touchDistanceMin ||
-                    Mathf::Abs(lastTouch.y - firstTouch.y) > touchDistanceMin) {
-                    horizontalSpeedTemp = horizontalSpeed * touch0.deltaPosition.x;
-                    turnAboutVertical(cameraHolder.get(), horizontalSpeedTemp);
-                }
+            const TouchGesture g = MapControls::SingleTouch(touch0, firstTouch, lastTouch, touchDistanceMin);
+            if (g == TouchGesture::Tap && touchWaited) {
+                objectTouched();
+                touchWait(0.2f);
+            } else if (g == TouchGesture::Drag) {
+                horizontalSpeedTemp = horizontalSpeed * touch0.deltaPosition.x;
+                turnAboutVertical(cameraHolder.get(), horizontalSpeedTemp);
             }
         }
     } else if (Input::touchCount == 2) {

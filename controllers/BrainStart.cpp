@@ -127,14 +127,7 @@ void Brain::setupBackgroundSound() {
 }
 
 void Brain::touchWait(float time) {
-    StartCoroutine(touchWaitRoutine(time));
-}
-
-Routine Brain::touchWaitRoutine(float time) {
-    // Not counted: the first lock to end opens input again.
-    touchWaited = false;
-    co_await WaitForSeconds(time);
-    touchWaited = true;
+    StartCoroutine(MapControls::TouchLock(touchWaited, time));
 }
 
 void Brain::insightActivator() {

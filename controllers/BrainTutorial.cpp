@@ -142,13 +142,7 @@ void BrainTutorial::setVolume() {
 }
 
 void BrainTutorial::touchWait(float time) {
-    StartCoroutine(touchWaitRoutine(time));
-}
-
-Routine BrainTutorial::touchWaitRoutine(float time) {
-    touchWaited = false;
-    co_await WaitForSeconds(time);
-    touchWaited = true;
+    StartCoroutine(MapControls::TouchLock(touchWaited, time));
 }
 
 void BrainTutorial::playSound(int index) {
@@ -241,22 +235,12 @@ void BrainTutorial::Update() {
 
     if (Input::touchCount == 1) {
         touch0 = Input::GetTouch(0);
-        const Vector3 pos(touch0.position.x, touch0.position.y, 0);
-        if (touch0.phase == TouchPhase::Began) {
-            firstTouch = pos;
-            lastTouch = pos;
-        } else if (touch0.phase == TouchPhase::Ended) {
-            lastTouch = pos;
-            if (touchWaited && Mathf::Abs(lastTouch.x - firstTouch.x) <= touchDistanceMin &&
-                Mathf::Abs(lastTouch.y - firstTouch.y) <= touchDistanceMin) {
-                objectTouched();
-                touchWait(0.2f);
-            }
-        } else if (touch0.phase == TouchPhase::Moved) {
-            lastTouch = pos;
-            if (holder && (Mathf::Abs(lastTouch.x - firstTouch.x) > touchDistanceMin ||
-                           Mathf::Abs(lastTouch.y - firstTouch.y) > touchDistanceMin))
-                holder->Rotate(Vector3::up(), 0.3f * touch0.deltaPosition.x, Space::World);
+        const TouchGesture g = MapControls::SingleTouch(touch0, firstTouch, lastTouch, touchDistanceMin);
+        if (g == TouchGesture::Tap && touchWaited) {
+            objectTouched();
+            touchWait(0.2f);
+        } else if (g == TouchGesture::Drag && holder) {
+            holder->Rotate(Vector3::up(), 0.3f * touch0.deltaPosition.x, Space::World);
         }
     }
 

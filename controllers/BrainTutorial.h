@@ -107,7 +107,6 @@ class BrainTutorial : public Behaviour {
 
   private:
     Routine startSequence();
-    Routine touchWaitRoutine(float time);
     void setupBackgroundSound();
     void traceStep();
     // The page of that step with its arrow (steps 1, 3 and 6; others draw nothing).

@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Routine.h"
 
 void MapControls::PlaySound(const std::vector<ObjectRef<GameObject>>& sounds, int index) {
     if (index < 0 || index >= static_cast<int>(sounds.size())) return;
@@ -67,4 +68,31 @@ void MapControls::ScaleHudFonts(GUISkin* s, float hs) {
     s->customStyles[3].fontSize = Mathf::Truncate(20 * hs);
     s->customStyles[5].fontSize = Mathf::Truncate(12 * hs);
     s->button.fontSize = Mathf::Truncate(7 * hs);
+}
+
+TouchGesture MapControls::SingleTouch(const Touch& touch, Vector3& first, Vector3& last, float minDistance) {
+    const Vector3 pos(touch.position.x, touch.position.y, 0);
+    const auto beyond = [&] {
+        return Mathf::Abs(last.x - first.x) > minDistance || Mathf::Abs(last.y - first.y) > minDistance;
+    };
+    switch (touch.phase) {
+        case TouchPhase::Began:
+            first = pos;
+            last = pos;
+            return TouchGesture::None;
+        case TouchPhase::Ended:
+            last = pos;
+            return beyond() ? TouchGesture::None : TouchGesture::Tap;
+        case TouchPhase::Moved:
+            last = pos;
+            return beyond() ? TouchGesture::Drag : TouchGesture::None;
+        default:
+            return TouchGesture::None;
+    }
+}
+
+Routine MapControls::TouchLock(bool& open, float time) {
+    open = false;
+    co_await WaitForSeconds(time);
+    open = true;
 }

@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/input/Touch.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -13,8 +15,17 @@ class GUISkin;
 class PlayerModel;
 class Transform;
 
+enum class TouchGesture { None, Tap, Drag };
+
 class MapControls {
   public:
+    // One finger's gesture this frame, with its touch-down and latest positions kept in `first` and
+    // `last`: while it moves farther than `minDistance` from where it went down on either axis it drags;
+    // when it lifts within that distance it taps.
+    static TouchGesture SingleTouch(const Touch& touch, Vector3& first, Vector3& last, float minDistance);
+    // Closes input (`open` false) for `time` seconds. Locks are not counted: the first to end opens it
+    // again. Runs as a routine of the component that owns `open`, so it ends with it.
+    static Routine TouchLock(bool& open, float time);
     // Plays the sound template at `index`; a missing entry or one without a source plays nothing.
     static void PlaySound(const std::vector<ObjectRef<GameObject>>& sounds, int index);
     // The avatar's move this frame toward `target`: it turns toward the target upright and runs at

@@ -76,13 +76,7 @@ void SpiritSelector::Update() {
 }
 
 void SpiritSelector::touchWait(float time) {
-    StartCoroutine(touchWaitRoutine(time));
-}
-
-Routine SpiritSelector::touchWaitRoutine(float time) {
-    touchWaited = false;
-    co_await WaitForSeconds(time);
-    touchWaited = true;
+    StartCoroutine(MapControls::TouchLock(touchWaited, time));
 }
 
 void SpiritSelector::playSound(int index) {

@@ -66,7 +66,6 @@ class SpiritSelector : public Behaviour {
 
   private:
     Routine startRoutine();
-    Routine touchWaitRoutine(float time);
     void playSound(int index);
     void pageFrame();
     void twoFingersIcon();
