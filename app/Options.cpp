@@ -26,8 +26,11 @@ const char* UsageText() {
            "  --headless            run without a window (the default when no display is present)\n"
            "  --seconds S           run S game seconds, then stop (headless)\n"
            "  --frames N            run N frames, then stop (headless)\n"
-           "  --frame-time DT       fixed frame time of a headless run (default 1/60 s)\n"
-           "  --scene NAME          start in scene NAME (default: the start scene)\n"
+           "  --frame-time DT       fixed frame time of a headless run (0.001 to 1 s, default 1/60 s)\n"
+           "  --scene NAME          start in scene NAME: SceneStartup (default), SceneSpirit,\n"
+           "                        SceneTutorial, SceneMap, or a test stage: StageCamera (the strategy\n"
+           "                        camera and display scripts), StageFlickCatch (the flick catcher),\n"
+           "                        StageTemplateThrow (the catch template's thrower)\n"
            "  --data DIR            persistent-data folder for this run\n"
            "  --trace FILE          write one line per notable event to FILE\n"
            "  --input FILE          replay timed taps, drags and keys from FILE\n"
@@ -65,12 +68,16 @@ Options ParseOptions(int argc, char** argv) {
         } else if (a == "--frames") {
             if ((v = need(i)) && (!parseLong(v, o.frames) || o.frames < 0)) o.error = "bad --frames " + std::string(v);
         } else if (a == "--frame-time") {
-            if ((v = need(i)) && (!parseDouble(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1))
+            // Below a millisecond a run of any length takes millions of frames.
+            if ((v = need(i)) && (!parseDouble(v, o.frameTime) || o.frameTime < 0.001 || o.frameTime > 1))
                 o.error = "bad --frame-time " + std::string(v);
         } else if (a == "--scene") {
             if ((v = need(i))) o.scene = v;
         } else if (a == "--data") {
-            if ((v = need(i))) o.dataDir = v;
+            if ((v = need(i)) && !*v)
+                o.error = "--data needs a folder";
+            else if (v)
+                o.dataDir = v;
         } else if (a == "--trace") {
             if ((v = need(i))) o.traceFile = v;
         } else if (a == "--input") {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
@@ -35,17 +36,18 @@ int RunSearchPlace(const std::string& text) {
     }
 
     if (search->namePlaceСache != text) {
-        std::fprintf(stderr, "fenwisp: place search for \"%s\" failed: %s\n", text.c_str(),
-                     search->LastError().c_str());
+        std::fprintf(stderr, "fenwisp: place search for \"%s\" failed: %s\n", Debug::Printable(text).c_str(),
+                     Debug::Printable(search->LastError()).c_str());
         return 1;
     }
     const auto& found = search->DataStructure->dataChache;
     if (found.empty()) {
-        std::printf("No places found for \"%s\".\n", text.c_str());
+        std::printf("No places found for \"%s\".\n", Debug::Printable(text).c_str());
         return 0;
     }
+    // Labels come from the service: a control character in one must not reach the terminal.
     for (const auto& match : found)
-        std::printf("%s\tlatitude %.6f\tlongitude %.6f\n", match.label.c_str(), match.coordinates.y,
-                    match.coordinates.x);
+        std::printf("%s\tlatitude %.6f\tlongitude %.6f\n", Debug::Printable(match.label).c_str(),
+                    match.coordinates.y, match.coordinates.x);
     return 0;
 }

@@ -157,6 +157,12 @@ bool Window::open(int width, int height, const std::string& title, std::string* 
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail("no window");
+    // The game draws every pixel itself and only hands a finished frame over, which SDL's own
+    // software path shows as well as OpenGL would; on a machine without a graphics card OpenGL is
+    // emulated, at the cost of a compiler in memory (some 60 MB) and threads that take the CPU from
+    // the game. SDL_RENDER_DRIVER still chooses another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail("no renderer");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "app/Options.h"
 #include "app/SearchPlaceCommand.h"
 #include "app/Window.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSetup.h"
@@ -62,6 +65,7 @@ struct PendingShots {
     std::vector<Screenshot> shots;  // earliest first
     size_t next = 0;
     long drawnBefore = 0;
+    int failed = 0;  // pictures that could not be written, or that a headless run ended before
 };
 PendingShots& pendingShots() {
     static PendingShots p;
@@ -118,19 +122,24 @@ void viewAfterTick() {
     while (p.next < p.shots.size() && p.shots[p.next].at <= Time::timeAsDouble + 1e-9) {
         const Screenshot& shot = p.shots[p.next++];
         std::string why;
-        if (ImageWriter::WritePng(view->image(), shot.file, &why))
+        if (ImageWriter::WritePng(view->image(), shot.file, &why)) {
             std::printf("fenwisp: wrote %s (%.2f s)\n", shot.file.c_str(), Time::timeAsDouble);
-        else
+        } else {
             std::fprintf(stderr, "fenwisp: screenshot %s: %s\n", shot.file.c_str(), why.c_str());
+            ++p.failed;
+        }
     }
 }
 
-void reportMissedScreenshots() {
+// The pictures whose time the run did not reach; how many.
+int reportMissedScreenshots() {
     PendingShots& p = pendingShots();
+    const int missed = static_cast<int>(p.shots.size() - p.next);
     for (size_t i = p.next; i < p.shots.size(); ++i)
         std::fprintf(stderr, "fenwisp: the run ended before %.2f s: no screenshot %s\n", p.shots[i].at,
                      p.shots[i].file.c_str());
     p.next = p.shots.size();
+    return missed;
 }
 
 int runHeadless(const Options& o);
@@ -145,7 +154,15 @@ int runWindowed(const Options& o) {
     }
     RenderModule* view = RenderModule::Get();
     view->attachView();
-    // A person is at the window: web links open in the desktop's browser.
+    // A person is at the window: the sounds play on the desktop's sound device.
+    auto sound = std::make_unique<SdlMixerBackend>();
+    if (sound->open(&why)) {
+        std::printf("fenwisp: sound through %s\n", sound->driver().c_str());
+        AudioModule::Get()->setBackend(std::move(sound));
+    } else {
+        std::fprintf(stderr, "fenwisp: no sound (%s)\n", why.c_str());
+    }
+    // Web links open in the desktop's browser.
     Application::SetExternalOpenerEnabled(true);
     using Clock = std::chrono::steady_clock;
     const auto frameBudget = std::chrono::duration<double>(1.0 / 60);
@@ -165,6 +182,7 @@ int runWindowed(const Options& o) {
         if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
     }
     reportMissedScreenshots();
+    AudioModule::Get()->setBackend(nullptr);
     return 0;
 }
 
@@ -200,7 +218,9 @@ int runHeadless(const Options& o) {
         viewAfterTick();
         ++frames;
     }
-    reportMissedScreenshots();
+    // A window closed early is the player's choice; a headless run that ends first lacks a file it
+    // was asked to write.
+    pendingShots().failed += reportMissedScreenshots();
     std::printf("fenwisp: ran %ld frames, %.2f s of game time in scene \"%s\"; %zu objects live\n", frames,
                 Time::timeAsDouble, Engine::instance().activeScene().c_str(), Engine::instance().objects().size());
     return 0;
@@ -229,6 +249,7 @@ int main(int argc, char** argv) {
     }
     Http::settings().connectTimeoutSeconds = Settings::GetDouble("http.connectTimeout");
     Http::settings().timeoutSeconds = Settings::GetDouble("http.totalTimeout");
+    Http::settings().maxReplyBytes = static_cast<size_t>(Settings::GetInt("http.maxReplyBytes"));
     if (!o.searchPlace.empty()) {
         InstallEngineModules();
         return RunSearchPlace(o.searchPlace);
@@ -262,14 +283,20 @@ int main(int argc, char** argv) {
     bool windowed = !o.headless && Window::DisplayAvailable();
     planScreenshots(o, windowed);
     int rc = windowed ? runWindowed(o) : runHeadless(o);
+    // A run whose files are not all written fails, so that a script does not go on with a missing one.
+    if (pendingShots().failed > 0) rc = 1;
     if (!o.dumpSceneFile.empty()) {
         std::ofstream f(o.dumpSceneFile);
         f << DumpScene();
+        f.close();  // the last bytes reach the disk (or fail to) only here
         if (!f) {
             std::fprintf(stderr, "fenwisp: cannot write %s\n", o.dumpSceneFile.c_str());
             rc = 1;
         }
     }
-    Trace::CloseFile();
+    if (!Trace::CloseFile()) {
+        std::fprintf(stderr, "fenwisp: the trace file %s could not be written whole\n", o.traceFile.c_str());
+        rc = 1;
+    }
     return rc;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the map benchmarks share: the Lower Manhattan 5 x 5 block of zoom-16 tiles kept in the
-// repository's tile cache, a data folder whose cache holds it, the bare parse of its bytes that the
-// ratio counters divide by, the one-time engine set-up, and the map scene's start for the frame benches.
+// repository's tile cache, a data folder whose cache holds it, the two parses of its bytes that the
+// ratio counters divide by (a bare simdjson DOM parse, the limit, and our reader), the one-time engine
+// set-up, and the map scene's start for the frame benches.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "controllers/Brain.h"
+#include "creatures/SpawnMapEnemy.h"
+#include "creatures/SpawnMapParts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSetup.h"
@@ -103,38 +107,69 @@ double SecondsOf(Work&& work) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Parse only: the trees are freed after the clock stops, as the pipeline keeps its tiles' trees.
-inline double BareParseSeconds() {
+// Our reader, the text copied as the tile manager hands it over; the trees are freed after the clock stops,
+// as the pipeline keeps its tiles' trees.
+inline double ReaderParseSeconds() {
     std::vector<std::shared_ptr<const JsonDocument>> docs;
     docs.reserve(BlockTexts().size());
     const double s = SecondsOf([&] {
-        for (const auto& t : BlockTexts()) docs.push_back(JsonDocument::Parse(t));
+        for (const auto& t : BlockTexts()) {
+            std::string text;  // as a cache file is read: with room past its end
+            text.reserve(t.size() + JsonDocument::kReadAhead);
+            text.assign(t);
+            docs.push_back(JsonDocument::Parse(std::move(text)));
+        }
     });
     benchmark::DoNotOptimize(docs.data());
     return s;
 }
 
-// The best of a few runs, as a steady baseline for the ratios.
-inline double BareParseBaseline() {
-    static const double best = [] {
-        double b = 1e9;
-        for (int i = 0; i < 7; ++i) b = std::min(b, BareParseSeconds());
-        return b;
-    }();
-    return best;
+// A bare simdjson DOM parse, with the padded copy of each text it needs; one parser for the block.
+inline double SimdjsonParseSeconds() {
+    static simdjson::dom::parser parser;
+    return SecondsOf([&] {
+        for (const auto& t : BlockTexts()) {
+            simdjson::padded_string padded(t);
+            simdjson::dom::element root;
+            if (parser.parse(padded).get(root)) std::abort();
+            benchmark::DoNotOptimize(root);
+        }
+    });
 }
 
-// The body of every BM_BareParse: the block's parse time and bytes.
-inline void BareParse(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(BareParseSeconds());
+// The two parses timed beside a benchmark's own work, once per iteration, so that a ratio compares
+// runs made under the same load (the machine is shared).
+struct Baselines {
+    double simdjson = 0;
+    double reader = 0;
+    void sample() {
+        simdjson += SimdjsonParseSeconds();
+        reader += ReaderParseSeconds();
+    }
+    // `spent` is the benchmark's time over the same iterations.
+    void report(benchmark::State& state, double spent) const {
+        if (simdjson > 0) state.counters["ratio_to_simdjson"] = spent / simdjson;
+        if (reader > 0) state.counters["ratio_to_reader"] = spent / reader;
+    }
+};
+
+// A parse of the block timed per iteration (`parse` gives its seconds), each beside a bare simdjson
+// parse, so that its ratio compares runs under the same load.
+template <class Parse>
+void ParseBesideSimdjson(benchmark::State& state, Parse parse) {
+    Baselines base;
+    double spent = 0;
+    for (auto _ : state) {
+        const double s = parse();
+        state.SetIterationTime(s);
+        spent += s;
+        base.simdjson += SimdjsonParseSeconds();
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
+    state.counters["tiles"] = static_cast<double>(BlockTexts().size());
+    base.report(state, spent);
 }
 
-// Mean run time over bare parse time, for `spent` seconds over all iterations.
-inline void ReportRatioToBareParse(benchmark::State& state, double spent) {
-    state.counters["ratio_to_bare_parse"] =
-        spent / static_cast<double>(state.iterations()) / BareParseBaseline();
-}
 
 // The engine modules, installed once per run, with the log muted.
 inline void InstallEngineOnce() {
@@ -176,4 +211,32 @@ inline Brain* LoadMapScene(const std::string& folder) {
     return FindObjectOfType<Brain>();
 }
 
+// Whether every spawner on the block has made all its attempts (each places its animals or pickups
+// within one frame once its tile is built and the map is under the player).
+inline bool SpawnsDone() {
+    int spawners = 0;
+    for (auto& o : Engine::instance().objects()) {
+        for (auto* s : o->GetComponents<SpawnMapEnemy>()) {
+            ++spawners;
+            if (s->spawned < s->numToSpawn) return false;
+        }
+        for (auto* s : o->GetComponents<SpawnMapParts>()) {
+            ++spawners;
+            if (s->spawned < s->numToSpawn) return false;
+        }
+    }
+    return spawners > 0;
+}
+
 }  // namespace BenchSupport
+
+// The two parses of the block as rows of a bench's own table, for its ratios to be read against.
+#define FENWISP_BENCH_BLOCK_PARSES()                                                  \
+    void BM_SimdjsonParse(benchmark::State& state) {                                  \
+        BenchSupport::ParseBesideSimdjson(state, BenchSupport::SimdjsonParseSeconds); \
+    }                                                                                 \
+    BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond)->UseManualTime();      \
+    void BM_ReaderParse(benchmark::State& state) {                                    \
+        BenchSupport::ParseBesideSimdjson(state, BenchSupport::ReaderParseSeconds);   \
+    }                                                                                 \
+    BENCHMARK(BM_ReaderParse)->Unit(benchmark::kMillisecond)->UseManualTime()

@@ -1,7 +1,7 @@
 // The Lower Manhattan 5 x 5 block (5,445 building polygons) from the tile cache files to every mesh of
 // every layer factory: the map scene's buildings, roads, landuse and water, and the flat-building,
-// earth and boundary factories besides, against a bare parse of the same bytes. ratio_to_bare_parse
-// is run time over parse time.
+// earth and boundary factories besides, against a bare parse of the same bytes. ratio_to_simdjson is
+// run time over a bare simdjson parse's, ratio_to_reader over our reader's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -87,14 +87,12 @@ size_t meshVertices() {
     return n;
 }
 
-void BM_BareParse(benchmark::State& state) {
-    BareParse(state);
-}
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseManualTime();
+FENWISP_BENCH_BLOCK_PARSES();
 
 // Cache file read, parse and every factory for all 25 tiles.
 void BM_CacheToEveryFactoryMesh(benchmark::State& state) {
     InstallEngineOnce();
+    Baselines base;
     double spent = 0;
     size_t vertices = 0;
     for (auto _ : state) {
@@ -109,12 +107,13 @@ void BM_CacheToEveryFactoryMesh(benchmark::State& state) {
         });
         state.SetIterationTime(s);
         spent += s;
+        base.sample();
         vertices = meshVertices();
     }
     Engine::reset();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
     state.counters["vertices"] = static_cast<double>(vertices);
-    ReportRatioToBareParse(state, spent);
+    base.report(state, spent);
 }
 BENCHMARK(BM_CacheToEveryFactoryMesh)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -124,6 +123,7 @@ void BM_BuildingsOnParsedTiles(benchmark::State& state) {
     const bool merge = state.range(0) != 0;
     std::vector<std::shared_ptr<const JsonDocument>> docs;
     for (const auto& t : BlockTexts()) docs.push_back(JsonDocument::Parse(t));
+    Baselines base;
     double spent = 0;
     for (auto _ : state) {
         Engine::reset();
@@ -137,9 +137,10 @@ void BM_BuildingsOnParsedTiles(benchmark::State& state) {
         });
         state.SetIterationTime(s);
         spent += s;
+        base.sample();
     }
     Engine::reset();
-    ReportRatioToBareParse(state, spent);
+    base.report(state, spent);
 }
 BENCHMARK(BM_BuildingsOnParsedTiles)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 

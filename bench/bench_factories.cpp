@@ -1,17 +1,21 @@
 // The Lower Manhattan 5 x 5 block from the tile cache to every mesh of the road, landuse and water
 // factories (as the map scene runs them: roads and water merged with colliders, landuse per feature),
 // against a bare parse of the same bytes; also the map scene's whole plug-in set, and the three
-// factories alone on parsed tiles. ratio_to_bare_parse is run time over parse time.
+// factories alone on parsed tiles. ratio_to_simdjson is run time over a bare simdjson parse's,
+// ratio_to_reader over our reader's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Prefab.h"
 #include "engine/platform/JsonDocument.h"
+#include "engine/platform/WorkerPool.h"
 #include "engine/render/MeshFilter.h"
 #include "map/factories/LanduseFactory.h"
 #include "map/factories/RoadFactory.h"
@@ -49,10 +53,7 @@ size_t meshCount() {
     return n;
 }
 
-void BM_BareParse(benchmark::State& state) {
-    BareParse(state);
-}
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseManualTime();
+FENWISP_BENCH_BLOCK_PARSES();
 
 void addRoadLanduseWater(GameObject* root) {
     auto* roads = root->AddComponent<RoadFactory>();
@@ -79,8 +80,21 @@ void sceneSet(GameObject* root) {
 }
 
 // Cache read, parse and the plug-ins for all 25 tiles in one frame.
-void cacheToMeshes(benchmark::State& state, void (*plugins)(GameObject*)) {
+// Whether every tile of the block has had its plug-ins run.
+bool blockBuilt() {
+    auto* manager = FindObjectOfType<TileManagerKel>();
+    if (!manager || manager->Tiles.size() != 25) return false;
+    for (auto& [k, t] : manager->Tiles)
+        if (!t || !t->Data) return false;
+    return true;
+}
+
+// With `workers`, parses run on the worker pool as in the game and frames tick until the block is
+// built (its wall time); else all in one frame on one thread.
+void cacheToMeshes(benchmark::State& state, void (*plugins)(GameObject*), bool workers = false) {
     setUp();
+    WorkerPool::setInline(!workers);
+    Baselines base;
     double spent = 0;
     size_t meshes = 0;
     for (auto _ : state) {
@@ -92,15 +106,23 @@ void cacheToMeshes(benchmark::State& state, void (*plugins)(GameObject*)) {
         manager->Range = 2;
         manager->_player = player;
         plugins(root);
-        const double s = SecondsOf([] { Engine::instance().tick(0.02); });
+        const double s = SecondsOf([&] {
+            Engine::instance().tick(0.02);
+            while (workers && !blockBuilt()) {
+                if (MainThread::pending() == 0) std::this_thread::yield();
+                Engine::instance().tick(0.0);
+            }
+        });
         state.SetIterationTime(s);
         spent += s;
+        base.sample();
         meshes = meshCount();
     }
     Engine::reset();
+    WorkerPool::setInline(true);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
     state.counters["meshes"] = static_cast<double>(meshes);
-    ReportRatioToBareParse(state, spent);
+    base.report(state, spent);
 }
 
 void BM_CacheToRoadLanduseWaterMeshes(benchmark::State& state) {
@@ -113,11 +135,19 @@ void BM_CacheToSceneMeshes(benchmark::State& state) {
 }
 BENCHMARK(BM_CacheToSceneMeshes)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// As the game builds the block: parses on the workers, plug-ins on the main thread as results arrive.
+void BM_CacheToSceneMeshes_Workers(benchmark::State& state) {
+    cacheToMeshes(state, sceneSet, true);
+    state.counters["worker_threads"] = WorkerPool::threadCount();
+}
+BENCHMARK(BM_CacheToSceneMeshes_Workers)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // The three factories alone over already parsed tiles.
 void BM_FactoriesOnParsedTiles(benchmark::State& state) {
     setUp();
     std::vector<std::shared_ptr<const JsonDocument>> docs;
     for (const auto& t : BlockTexts()) docs.push_back(JsonDocument::Parse(t));
+    Baselines base;
     double spent = 0;
     for (auto _ : state) {
         Engine::reset();
@@ -139,10 +169,11 @@ void BM_FactoriesOnParsedTiles(benchmark::State& state) {
         });
         state.SetIterationTime(s);
         spent += s;
+        base.sample();
     }
     Engine::reset();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
-    ReportRatioToBareParse(state, spent);
+    base.report(state, spent);
 }
 BENCHMARK(BM_FactoriesOnParsedTiles)->Unit(benchmark::kMillisecond)->UseManualTime();
 

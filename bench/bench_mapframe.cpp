@@ -1,6 +1,6 @@
-// One frame of the map scene with the Lower Manhattan block (25 tiles) loaded from the cache: input,
-// the controller's per-frame step, the tile manager's and the animals' routines and invocations,
-// physics, and the GUI pass with the map HUD. Headless, so no render step.
+// One frame of the map scene with the Lower Manhattan block (25 tiles) loaded from the cache and their
+// spawns made: input, the controller's per-frame step, the tile manager's and the animals' routines
+// and invocations, physics, and the GUI pass with the map HUD. Headless, so no render step.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,14 +19,17 @@ using Kartovel::Models::TileManagerKel;
 
 constexpr double kFrame = 1.0 / 60;
 
-// Loads the map scene and runs it until the map screen shows over the whole
-// block; null when it does not get there.
-Brain* startMap() {
+// Loads the map scene and runs it until the map screen shows over the whole block; null when it does
+// not get there. With `settled`, also until every spawner has filled its tile, so that the frames
+// measured are those of the map with all its spawns.
+Brain* startMap(bool settled = true) {
     Brain* brain = BenchSupport::LoadMapScene("fenwisp-bench-map");
-    for (int i = 0; i < 600 && brain; ++i) {
+    for (int i = 0; i < 1800 && brain; ++i) {
         Engine::instance().tick(kFrame);
         auto* tiles = FindObjectOfType<TileManagerKel>();
-        if (brain->guiStatus == 2 && tiles && tiles->Tiles.size() == 25 && i > 120) break;
+        if (brain->guiStatus == 2 && tiles && tiles->Tiles.size() == 25 && i > 120 &&
+            (!settled || BenchSupport::SpawnsDone()))
+            break;
     }
     return brain && brain->guiStatus == 2 ? brain : nullptr;
 }
@@ -77,5 +80,28 @@ void BM_MapFrameWalking(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_MapFrameWalking)->Unit(benchmark::kMicrosecond);
+
+// For reference: the frames while the spawners are still filling the tiles (each one probes the ground
+// and places all its animals or pickups within one frame), from the first map frame until all are done.
+void BM_MapFrameWhileSpawning(benchmark::State& state) {
+    Brain* brain = startMap(false);
+    int scenes = 1;
+    for (auto _ : state) {
+        if (!brain || brain->guiStatus != 2 || BenchSupport::SpawnsDone()) {
+            state.PauseTiming();
+            brain = startMap(false);
+            ++scenes;
+            state.ResumeTiming();
+            if (!brain) {
+                state.SkipWithError("the map scene did not reach the map screen");
+                return;
+            }
+        }
+        Engine::instance().tick(kFrame);
+    }
+    report(state);
+    state.counters["scenes"] = static_cast<double>(scenes);
+}
+BENCHMARK(BM_MapFrameWhileSpawning)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,23 +24,26 @@ using Kartovel::Models::TileManagerKel;
 
 constexpr double kFrame = 1.0 / 60;
 
-// The map scene on the map screen over the whole block, built once per run.
+// The map scene on the map screen over the whole block with its spawns, built once per run.
 bool startMap() {
     static bool ready = [] {
         Brain* brain = BenchSupport::LoadMapScene("fenwisp-bench-render");
-        // Five seconds: every tile's factories have run and the map screen is up.
-        for (int i = 0; i < 300 && brain; ++i) Engine::instance().tick(kFrame);
+        // Every tile's factories have run, the map screen is up and the spawners are done.
+        for (int i = 0; i < 1800 && brain; ++i) {
+            Engine::instance().tick(kFrame);
+            if (i > 120 && BenchSupport::SpawnsDone()) break;
+        }
         auto* tiles = FindObjectOfType<TileManagerKel>();
         return brain && brain->guiStatus == 2 && tiles && tiles->Tiles.size() == 25;
     }();
     return ready;
 }
 
-void draw(benchmark::State& state, SceneRenderer& renderer) {
+void draw(benchmark::State& state, SceneRenderer& renderer, RasterizerPool* pool = nullptr) {
     RenderTarget target(Screen::width, Screen::height);
     for (auto _ : state) {
         renderer.render(target);
-        GUIRenderer::Draw(target, GUI::drawList());
+        GUIRenderer::Draw(target, GUI::drawList(), pool);
         benchmark::DoNotOptimize(target.pixels());
     }
     const auto& s = renderer.stats();
@@ -65,9 +68,38 @@ void BM_RenderMapView_OneThread(benchmark::State& state) {
     if (!startMap()) return state.SkipWithError("the map scene did not reach the map screen");
     RasterizerPool single(1);
     SceneRenderer renderer(single);
-    draw(state, renderer);
+    draw(state, renderer, &single);
 }
 BENCHMARK(BM_RenderMapView_OneThread)->Unit(benchmark::kMillisecond);
+
+// The player's view on a 1920 x 1080 screen (the HUD laid out again for it).
+void BM_RenderMapView_1920x1080(benchmark::State& state) {
+    if (!startMap()) return state.SkipWithError("the map scene did not reach the map screen");
+    Screen::SetResolution(1920, 1080);
+    Engine::instance().tick(kFrame);
+    SceneRenderer renderer;
+    draw(state, renderer);
+    state.counters["threads"] = RasterizerPool::shared().threadCount();
+    Screen::SetResolution(960, 640);
+    Engine::instance().tick(kFrame);
+}
+BENCHMARK(BM_RenderMapView_1920x1080)->Unit(benchmark::kMillisecond);
+
+// The player's view with the in-map tutorial popup open (a new player's first map), whose large
+// stretched picture is most of what the GUI draws.
+void BM_RenderMapViewWithTutorialPopup(benchmark::State& state) {
+    if (!startMap()) return state.SkipWithError("the map scene did not reach the map screen");
+    Brain* brain = FindObjectOfType<Brain>();
+    brain->tutorialStatus = 1;
+    brain->setMessageStatus(4);
+    Engine::instance().tick(kFrame);  // the GUI pass that draws the popup
+    SceneRenderer renderer;
+    draw(state, renderer);
+    state.counters["threads"] = RasterizerPool::shared().threadCount();
+    brain->setMessageStatus(0);
+    Engine::instance().tick(kFrame);
+}
+BENCHMARK(BM_RenderMapViewWithTutorialPopup)->Unit(benchmark::kMillisecond);
 
 // The camera lifted to see every tile at once: the most the block can put on screen.
 void BM_RenderWholeBlock(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // The Lower Manhattan 5 x 5 block from the tile cache to built tiles: cache read, parse and the map's
-// plug-ins, against a bare parse of the same bytes. The ratio counter is pipeline time over bare
-// parse time.
+// plug-ins, against a bare parse of the same bytes. ratio_to_simdjson is pipeline time over a bare
+// simdjson parse's, ratio_to_reader over our reader's.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -48,15 +48,12 @@ void setUp(bool inlineParse) {
     UseBlockCache(inlineParse);
 }
 
-void BM_BareParse(benchmark::State& state) {
-    BareParse(state);
-    state.counters["tiles"] = static_cast<double>(BlockTexts().size());
-}
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseManualTime();
+FENWISP_BENCH_BLOCK_PARSES();
 
 // Serial: cache read, parse and plug-ins one after another on one thread (the work the block costs).
 void BM_CacheToBuiltTiles_Serial(benchmark::State& state) {
     setUp(true);
+    Baselines base;
     double spent = 0;
     for (auto _ : state) {
         Engine::reset();
@@ -65,17 +62,19 @@ void BM_CacheToBuiltTiles_Serial(benchmark::State& state) {
         const double s = SecondsOf([] { Engine::instance().tick(0.02); });
         state.SetIterationTime(s);
         spent += s;
+        base.sample();
         if (builtTiles() != 25) state.SkipWithError("the block was not built in one frame");
     }
     Engine::reset();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
-    ReportRatioToBareParse(state, spent);
+    base.report(state, spent);
 }
 BENCHMARK(BM_CacheToBuiltTiles_Serial)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // As the game runs it: parses on the worker pool, frames ticking until every tile is built.
 void BM_CacheToBuiltTiles_Workers(benchmark::State& state) {
     setUp(false);
+    Baselines base;
     double spent = 0;
     int64_t frames = 0;
     for (auto _ : state) {
@@ -91,11 +90,12 @@ void BM_CacheToBuiltTiles_Workers(benchmark::State& state) {
         });
         state.SetIterationTime(s);
         spent += s;
+        base.sample();
     }
     Engine::reset();
     WorkerPool::setInline(true);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
-    ReportRatioToBareParse(state, spent);
+    base.report(state, spent);
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["worker_threads"] = WorkerPool::threadCount();
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "controllers/MapControls.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -105,6 +106,7 @@ class Brain : public Behaviour {
     float touchDistanceMin = 10;
     Touch touch0, touch1;
     Vector3 firstTouch, lastTouch;
+    TouchTrack touchTrack;  // whether the single touch may still tap
     float horizontalSpeed = 0.3f;
     float horizontalSpeedTemp = 0;
     float ZoomSpeed = 0.03f;
@@ -125,6 +127,8 @@ class Brain : public Behaviour {
     int denStatus = 0;
     ObjectRef<GameObject> currentDen;
     ObjectRef<GameObject> currentBuilding;
+    // Which building of currentBuilding's merged mesh is flattened; -1: the whole object.
+    int currentBuildingIndex = -1;
     ObjectRef<EnemyMapAI> enemyMapAI;
     ObjectRef<TouchExtras> touchExtras;
     int tempInt = 0;
@@ -170,9 +174,12 @@ class Brain : public Behaviour {
     int herdNumberIncrement = 0, herdPositionsIncrement = 0;
     std::string herdAnimalString;
     float healthBarHerd = 1, healthBarHerdMax = 1;
+    // What the name texts show while there is no name; accepted unchanged they store none.
+    static constexpr const char* kNicknamePrompt = "nickname";
+    static constexpr const char* kHerdPrompt = "herd";
     std::string inputField;
-    std::string inputFieldName = "nickname";
-    std::string inputFieldHerd = "herd";
+    std::string inputFieldName = kNicknamePrompt;
+    std::string inputFieldHerd = kHerdPrompt;  // follows the stored herd name (showHerdName)
     int inputFieldActive = 0;
     std::string statsHerdText;
     float camZDistance = -4;
@@ -210,10 +217,13 @@ class Brain : public Behaviour {
     Quaternion catchMapRot;
     int catchCamera = 0;
     Vector3 randomEnemyPos;
+    bool catchOpen = false;  // the catch stage holds an animal, until endCatch
 
-    // ---- Deferred exploration-limit popup: "TotalTiles" above 50 while the herd, catch or defeated
-    // screen is open waits until that screen is left.
+    // ---- Deferred exploration-limit popup: "TotalTiles" above 50 waits while limitPopupMustWait()
+    // holds and opens once it does not.
     bool maxTilesPending = false;
+    // The screen under the exploration-limit popup, given back when its reward arrives.
+    int limitScreen = 2;
 
     Brain();
 
@@ -229,6 +239,12 @@ class Brain : public Behaviour {
     void insightActivator();
     void BrainCbytes(float amount);
     void TotalTiles(int amount);
+    // Whether the exploration-limit popup has to wait: on the loading screen (unless the budget is
+    // spent, when only the reward can bring the missing ground), in the pause before a catch, on the
+    // catch, herd and defeated screens, and while another popup is open.
+    bool limitPopupMustWait() const;
+    // Popup 2 over no screen, remembering the screen beneath for its reward.
+    void openLimitPopup();
     // The location bridge could not get a fix: GPS follow is switched off.
     void locationFailed(int reason);
     // Plays the sound object of that index (nothing when it is missing).
@@ -266,6 +282,8 @@ class Brain : public Behaviour {
     void getHerdStringArraySelected(int selected);
     void setupHerdCharacters();
     void getHerdAlpha();
+    // getHerdAlpha without the change of look: record 0 into the alpha's values and its derived stats.
+    void alphaValuesFromRecord();
     void setHerdSelected(int selected);
     void setNewAlpha();
     void abandonHerdCharacter();
@@ -276,6 +294,10 @@ class Brain : public Behaviour {
     void updateHerdStringArrayLength();
     void checkLevelUp();
     void saveHerdCharacter();
+    // The herd name, or the prompt while there is none.
+    std::string herdNameShown() const;
+    // The herd name into inputFieldHerd and onto the herd stage's name text.
+    void showHerdName();
     // The whole-number value of field `field` of herdStringArray (see HerdMemberRecord).
     int herdField(int field) const;
 
@@ -292,14 +314,20 @@ class Brain : public Behaviour {
     static constexpr int kPickupExperienceFallback = 1;
     static int pickupExperience(const std::string& name);
     void spawnDen(int status);
-    // The merged building nearest c becomes currentBuilding and is flattened; none keeps the last.
+    // The building whose footprint is nearest c (of the objects tagged "Buildings"; one without
+    // footprints counts by its position) becomes currentBuilding and is flattened; none keeps the last.
     void flattenNearestBuilding(const Vector3& c);
+    // Height scale of the current building: 0.01 flattened, 1 standing.
+    void setCurrentBuildingHeight(float scale);
 
     // ---- Menu and settings (BrainMenu.cpp).
     void menuGUI();
     void setSettings();
     void setGraphicsDefault();
     Routine setGraphics();
+    // One tuning run at a time: a new run ends the one still going, so that the older one neither
+    // switches the meter off under the newer one nor shows a second "Graphics adjusted.".
+    void startGraphicsTuning();
     void setSeason();
     void setVolume();
 
@@ -310,6 +338,10 @@ class Brain : public Behaviour {
     void catchesEmptyGUI();
     void onWaterGUI();
     void playofflineLimitGUI();
+    // Asks the advert relay for reward `code` (nothing without the relay); only a requested reward
+    // is granted when "rewardResult" brings it.
+    void requestAdvert(int code);
+    bool rewardRequested(int code) const;
     void rewardResult(int status);
 
     // ---- In-map tutorial (BrainTutorialPopups.cpp).
@@ -323,6 +355,11 @@ class Brain : public Behaviour {
     void combatLevelUp(int amount);
     void medicineLevelUp(int amount);
     void setLevelBonuses();
+    // The spirit level's rows of the bonus table.
+    static int spiritEnergyMaxFor(int spiritLevel);
+    static int herdMaxOverallFor(int spiritLevel);
+    static constexpr int kSpiritLevelCap = 100;
+    static constexpr int kSkillLevelCap = 50;  // insight, combat, medicine
     void setLevelUnlocksInfo();
     void LevelsGUI();
     // One skill's gain up to its cap: experience, level-up with its floating text, and the bar width.
@@ -346,7 +383,9 @@ class Brain : public Behaviour {
     void defendGUIShow();
     void criticalGUIShow();
     void counterGUIShow();
-    void applyDamage(float amount);
+    // The alpha takes a strike; a counter-attack answers `striker` (when given), which becomes the
+    // current target.
+    void applyDamage(float amount, EnemyMapAI* striker = nullptr);
     // A banner flag on for 0.3 s.
     Routine bannerRoutine(bool& flag);
     void defeatedGUI();
@@ -357,6 +396,8 @@ class Brain : public Behaviour {
     // ---- Catch (BrainCatch.cpp).
     Routine startCatch();
     void endCatch(int success);
+    // The herd holds staticV::herdMax members or more.
+    bool herdFull() const;
     void catchGUI();
     void catchHelpGUI();
     void greenZoneAnimals();
@@ -374,4 +415,6 @@ class Brain : public Behaviour {
     void applyScreen(int status);
     int tracedScreen_ = -1000;  // none traced yet
     int tracedPopup_ = 0;
+    unsigned requestedRewards_ = 0;  // bit `code` set while reward `code` is asked for
+    Coroutine graphicsTuning_;
 };

@@ -61,6 +61,14 @@ int spreadFor(int rarity) {
 Routine Brain::startCatch() {
     const ObjectRef<Brain> self = this;
     const ObjectRef<EnemyMapAI> animal = enemyMapAIDefeated;
+    // A full herd takes no one in: no catch is played, the animal escapes and the storage popup says
+    // why.
+    if (herdFull()) {
+        if (EnemyMapAI* ai = animal.get()) ai->catchFail(0);
+        setGuiStatus(2);
+        setMessageStatus(3);
+        co_return;
+    }
     auto opened = std::make_shared<bool>(false);
     setGuiStatus(-1);
     StartCoroutine(watchCatchPause(self, animal, opened));
@@ -81,6 +89,7 @@ Routine Brain::startCatch() {
     catchMapPos = t->localPosition;
     catchMapRot = t->localRotation;
     setStages(false, false, true);
+    catchOpen = true;
 
     // Rarer animals stand farther away and more to the side.
     Transform* spot = catchTargetPos.get();
@@ -107,7 +116,14 @@ Routine Brain::startCatch() {
 
 // ---- End.
 
+bool Brain::herdFull() const {
+    return static_cast<int>(herdStringArrayAll.size()) >= staticV::herdMax;
+}
+
 void Brain::endCatch(int success) {
+    // Once per catch: a late end (a throw's timer after the results were taken) changes nothing.
+    if (!catchOpen) return;
+    catchOpen = false;
     showCatchRewardIcon = false;
     setGuiStatus(0);
     if (Transform* t = enemyMapAIObj.get()) {
@@ -117,11 +133,11 @@ void Brain::endCatch(int success) {
     setStages(true, false, false);
 
     EnemyMapAI* ai = enemyMapAIDefeated.get();
-    bool herdFull = false;
+    bool full = false;
     if (success == 1 && ai) {
-        // The herd may have filled up since the fight began: a full herd takes no one in.
-        herdFull = static_cast<int>(herdStringArrayAll.size()) >= staticV::herdMax;
-        if (herdFull) {
+        // Checked again at the capture: a full herd takes no one in.
+        full = herdFull();
+        if (full) {
             ai->catchFail(0);
         } else {
             if (ai->isPVP && ai->enemyLevel > staticV::spiritLevel) ai->enemyLevel = staticV::spiritLevel;
@@ -140,7 +156,7 @@ void Brain::endCatch(int success) {
         ai->catchFail(0);
     }
     setGuiStatus(2);
-    if (herdFull) setMessageStatus(3);
+    if (full) setMessageStatus(3);
 }
 
 std::string Brain::caughtRecord(EnemyMapAI& ai) {

@@ -60,13 +60,14 @@ void Brain::counterGUIShow() {
     StartCoroutine(bannerRoutine(counterShowing));
 }
 
-void Brain::applyDamage(float amount) {
+void Brain::applyDamage(float amount, EnemyMapAI* striker) {
     if (guiStatus != 2 || messageStatus != 0) return;
     if (spiritWalking) becomeSpirit(0);
     if (staticV::alphaHealth > 0) {
         if (amount > 0 && Random::OneIn(combatDefendBonus)) amount = 0;
         if (Random::OneIn(combatCounterBonus)) {
             playSound(13);
+            if (striker) enemyMapAI = striker;
             playerAttacking();
             counterGUIShow();
         }

@@ -280,6 +280,7 @@ void Brain::mapGUI() {
             } else {
                 // The first fix rebuilds the map around the player: the den goes, a new season comes.
                 if (bridge) bridge->SendMessage("gpsLocation", 2);
+                denStatus = 2;
                 spawnDen(2);
                 if (GameObject* player = playerObject.get())
                     player->transform()->setPosition(Vector3(1, 1, 1));

@@ -7,12 +7,12 @@
 #include "controllers/HerdMemberRecord.h"
 #include "creatures/AnimalStats.h"
 #include "creatures/PlayerModel.h"
+#include "creatures/StatFormulas.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "services/SaveLoad.h"
-#include "creatures/StatFormulas.h"
 #include "services/staticV.h"
 
 using R = HerdMemberRecord;
@@ -87,7 +87,7 @@ void Brain::setupHerdCharacters() {
         PlayerModel* pm = model->GetComponent<PlayerModel>();
         if (!pm) continue;
         std::string name = R::Text(herdStringArray, R::Nickname);
-        if (name.empty()) name = "nickname";
+        if (name.empty()) name = kNicknamePrompt;
         inputFieldName = name;
         if (GameObject* anchor = pm->heightObj.get(); anchor && EnemyIDName) {
             GameObject* label = Instantiate(EnemyIDName, anchor->transform());
@@ -108,9 +108,17 @@ void Brain::setupHerdCharacters() {
 
     getHerdStringArraySelected(herdNoSelected - 1);
     setHerdSelected(herdNoSelected - 1);
+    showHerdName();
+}
+
+std::string Brain::herdNameShown() const {
+    return staticV::herdName.empty() ? kHerdPrompt : staticV::herdName;
+}
+
+void Brain::showHerdName() {
+    inputFieldHerd = herdNameShown();
     if (herdObjects.size() > 2)
-        if (TextMesh* text = labelText(herdObjects[2].get()))
-            text->text = staticV::herdName.empty() ? "herd" : staticV::herdName;
+        if (TextMesh* text = labelText(herdObjects[2].get())) text->text = inputFieldHerd;
 }
 
 void Brain::setHerdSelected(int selected) {
@@ -125,11 +133,12 @@ void Brain::setHerdSelected(int selected) {
 
     const int level = herdField(R::Level), stars = herdField(R::Stars);
     healthBarHerd = R::HealthValue(herdStringArray);
-    healthBarHerdMax = static_cast<float>(StatFormulas::maxHealth(stats ? stats->animalLives : 0, level, stars));
+    healthBarHerdMax =
+        static_cast<float>(StatFormulas::maxHealth(stats ? stats->animalLives : 0, level, stars));
     if (healthBarHerd > healthBarHerdMax) healthBarHerd = healthBarHerdMax;
 
     inputFieldName = R::Text(herdStringArray, R::Nickname);
-    if (inputFieldName.empty()) inputFieldName = "nickname";
+    if (inputFieldName.empty()) inputFieldName = kNicknamePrompt;
     if (pm) CurMaterialOrigHerd = pm->CurMaterialOrigHerd;
 
     selectedSpiritColour = herdField(selectingSpiritForm ? R::SpiritColour : R::AnimalColour);
@@ -151,6 +160,11 @@ void Brain::setHerdSelected(int selected) {
 }
 
 void Brain::getHerdAlpha() {
+    alphaValuesFromRecord();
+    becomeSpirit(0);
+}
+
+void Brain::alphaValuesFromRecord() {
     getHerdStringArraySelected(0);
     staticV::alphaAnimalNo = herdField(R::Species);
     staticV::alphaLevel = herdField(R::Level);
@@ -167,11 +181,12 @@ void Brain::getHerdAlpha() {
 
     // The alpha was spawned first, so the master species record holds its species.
     const int base = animalStats ? animalStats->animalLives : 0;
-    staticV::alphaHealthMax = static_cast<float>(StatFormulas::maxHealth(base, staticV::alphaLevel, staticV::alphaIV));
+    staticV::alphaHealthMax =
+        static_cast<float>(StatFormulas::maxHealth(base, staticV::alphaLevel, staticV::alphaIV));
     if (staticV::alphaHealth > staticV::alphaHealthMax) staticV::alphaHealth = staticV::alphaHealthMax;
-    staticV::alphaCombatAttackMax = StatFormulas::starScaled(Mathf::Div(staticV::alphaLevel, 4) + 1, staticV::alphaIV);
+    staticV::alphaCombatAttackMax =
+        StatFormulas::starScaled(Mathf::Div(staticV::alphaLevel, 4) + 1, staticV::alphaIV);
     if (staticV::alphaCombatAttackMax <= 0) staticV::alphaCombatAttackMax = 1;
-    becomeSpirit(0);
 }
 
 void Brain::setNewAlpha() {
@@ -229,14 +244,14 @@ void Brain::setAlphaStringArray() {
     R::Set(herdStringArray, R::Sticker, std::to_string(staticV::alphaSpiritSticker));
     R::Set(herdStringArray, R::StickerColour, std::to_string(staticV::alphaSpiritStickerColour));
     R::Set(herdStringArray, R::Nickname, staticV::alphaName);
-    R::Set(herdStringArray, R::Health, R::NumberText(staticV::alphaHealth));
+    R::Set(herdStringArray, R::Health, R::HealthText(staticV::alphaHealth));
     setHerdStringArrayAll(0);
 }
 
 void Brain::saveHerdCharacter() {
     updateHerdStringArrayLength();
     if (healthBarHerd > healthBarHerdMax) healthBarHerd = healthBarHerdMax;
-    R::Set(herdStringArray, R::Health, R::NumberText(healthBarHerd));
+    R::Set(herdStringArray, R::Health, R::HealthText(healthBarHerd));
     if (selectingSpiritForm) {
         R::Set(herdStringArray, R::SpiritColour, std::to_string(selectedSpiritColour));
         R::Set(herdStringArray, R::StickerColour, std::to_string(selectedStickerColour));
@@ -244,9 +259,9 @@ void Brain::saveHerdCharacter() {
     } else {
         R::Set(herdStringArray, R::AnimalColour, std::to_string(selectedSpiritColour));
     }
+    // A nickname cleared by a rename shows the prompt again.
     const std::string nickname = R::Text(herdStringArray, R::Nickname);
-    if (!nickname.empty())
-        if (TextMesh* text = herdNameText.get()) text->text = nickname;
+    if (TextMesh* text = herdNameText.get()) text->text = nickname.empty() ? kNicknamePrompt : nickname;
     setHerdStringArrayAll(herdNoSelected - 1);
     if (herdNoSelected == 1) getHerdAlpha();
 }

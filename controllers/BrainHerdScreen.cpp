@@ -167,13 +167,15 @@ void Brain::herdGUI() {
     if (GUI::Button(Rect(W / 2 - 70 * hs, 180 * hs, 30 * hs, 30 * hs), "", "deny")) {
         playSound(1);
         inputFieldActive = 0;
+        // Both texts go back to what is stored, so the next entry opens with it.
         const std::string nick = HerdMemberRecord::Text(herdStringArray, HerdMemberRecord::Nickname);
-        inputFieldName = nick.empty() ? "nickname" : nick;
+        inputFieldName = nick.empty() ? kNicknamePrompt : nick;
+        inputFieldHerd = herdNameShown();
         return;
     }
     if (GUI::Button(Rect(W / 2 - 15 * hs, 180 * hs, 30 * hs, 30 * hs), "", "retry")) {
         playSound(2);
-        inputField = inputFieldActive == 2 ? "herd" : (stats ? stats->animalString : std::string());
+        inputField = inputFieldActive == 2 ? kHerdPrompt : (stats ? stats->animalString : std::string());
     }
     if (GUI::Button(Rect(W / 2 + 40 * hs, 180 * hs, 30 * hs, 30 * hs), "", "accept")) {
         playSound(0);
@@ -183,14 +185,17 @@ void Brain::herdGUI() {
             c->inputField = text;
             return c->checkWords(1);
         };
+        // A prompt accepted as it stands is no name: the stored name stays empty.
         if (inputFieldActive == 2) {
-            inputFieldHerd = filter(inputField);
-            staticV::herdName = inputFieldHerd;
-            if (TextMesh* t = herdNameText.get()) t->text = inputFieldHerd;
+            const std::string name = filter(inputField);
+            staticV::herdName = name == kHerdPrompt ? std::string() : name;
+            showHerdName();
             if (SaveLoad* s = sl.get()) s->saveOther();
         } else {
-            inputFieldName = filter(inputFieldName);
-            HerdMemberRecord::Set(herdStringArray, HerdMemberRecord::Nickname, inputFieldName);
+            const std::string name = filter(inputFieldName);
+            HerdMemberRecord::Set(herdStringArray, HerdMemberRecord::Nickname,
+                                  name == kNicknamePrompt ? std::string() : name);
+            inputFieldName = name.empty() ? kNicknamePrompt : name;
             saveHerdCharacter();
         }
         inputFieldActive = 0;

@@ -3,15 +3,13 @@
 #include <cmath>
 
 #include "controllers/Brain.h"
-#include "controllers/MapControls.h"
+#include "controllers/MapStep.h"
 #include "controllers/SmoothDamp.h"
 #include "creatures/AnimalStats.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Animation.h"
 #include "engine/render/RenderSettings.h"
 #include "services/staticV.h"
 
@@ -25,8 +23,7 @@ void turnAboutVertical(GameObject* pivot, float degrees) {
 
 void Brain::Update() {
     syncStatus();
-    if (maxTilesPending && guiStatus != 3 && guiStatus != 4 && guiStatus != 5)
-        TotalTiles(staticV::totalTiles);
+    if (maxTilesPending && !limitPopupMustWait()) TotalTiles(staticV::totalTiles);
     groundCheck();
     if (guiStatus == 4) {
         herdInput();
@@ -59,47 +56,8 @@ void Brain::groundCheck() {
 void Brain::mapStep() {
     if (staticV::season > 1 && RenderSettings::skybox)
         RenderSettings::skybox->SetFloat("_Rotation", Time::time * -0.4f);
-
-    Transform* cam = mainCamera ? mainCamera->transform() : nullptr;
-    Transform* holder = cameraHolder ? cameraHolder->transform() : nullptr;
-    ZoomT += Time::deltaTime / 5;
-    if (ZoomT > 1) ZoomT = 0;
-    if (cam && holder) {
-        const Vector3 look = holder->position() + Vector3(0, 1.25f, 0) - cam->position();
-        cam->setRotation(Quaternion::Slerp(cam->rotation(), Quaternion::LookRotation(look), ZoomT));
-    }
-    float h = cam ? cam->localPosition.y : 0;
-
-    horizontalSpeedTemp = 0;
-    if (Input::touchCount == 1) {
-        touch0 = Input::GetTouch(0);
-        // The top band belongs to the HUD buttons.
-        if (touch0.position.y < 290 * heightScale) {
-            const TouchGesture g = MapControls::SingleTouch(touch0, firstTouch, lastTouch, touchDistanceMin);
-            if (g == TouchGesture::Tap && touchWaited) {
-                objectTouched();
-                touchWait(0.2f);
-            } else if (g == TouchGesture::Drag) {
-                horizontalSpeedTemp = horizontalSpeed * touch0.deltaPosition.x;
-                turnAboutVertical(cameraHolder.get(), horizontalSpeedTemp);
-            }
-        }
-    } else if (Input::touchCount == 2) {
-        touch0 = Input::GetTouch(0);
-        touch1 = Input::GetTouch(1);
-        const float before =
-            Vector2::Distance(touch0.position - touch0.deltaPosition, touch1.position - touch1.deltaPosition);
-        const float now = Vector2::Distance(touch0.position, touch1.position);
-        if (touch0.phase == TouchPhase::Moved && touch1.phase == TouchPhase::Moved)
-            h = Mathf::Clamp(h + (before - now) * ZoomSpeed, static_cast<float>(ZoomMin),
-                             static_cast<float>(ZoomMax));
-    }
-    if (cam) cam->localPosition.y = h;
-
-    GameObject* guider = playerGuider.get();
-    GameObject* player = playerObject.get();
-    if (guider) movePlayer(guider->transform()->position());
-    if (player) MapControls::KeepNearWalkTarget(player->transform(), guider ? guider->transform() : nullptr);
+    // The top band belongs to the HUD buttons.
+    MapStep::Run(*this, 290 * heightScale);
 }
 
 void Brain::herdInput() {
@@ -206,23 +164,7 @@ void Brain::herdSwipe(int direction) {
 }
 
 void Brain::movePlayer(Vector3 target) {
-    GameObject* player = playerObject.get();
-    if (!player) return;
-    const AnimalStats* stats = animalStats.get();
-    moveDirection =
-        MapControls::WalkStep(player->transform(), target, stats ? stats->forwardSpeed : 0, Time::deltaTime);
-
-    CharacterController* cc = playerController.get();
-    if (GameObject* model = playerModel.get())
-        if (Animation* anim = model->GetComponent<Animation>(); anim && stats && cc) {
-            if (cc->velocity().magnitude() <= 0.1f) {
-                anim->CrossFade(stats->idleAni);
-            } else {
-                if (AnimationState* run = anim->GetState(stats->runAni)) run->speed = stats->forwardSpeedAni;
-                anim->CrossFade(stats->runAni);
-            }
-        }
-    if (cc) cc->Move(moveDirection);
+    MapStep::MovePlayer(*this, target);
 }
 
 void Brain::gpsOff() {

@@ -11,30 +11,10 @@
 #include "services/staticV.h"
 
 using R = HerdMemberRecord;
-using Materials = std::vector<std::shared_ptr<Material>>;
-
-namespace {
-
-void tint(Materials& list, size_t slot, Color c) {
-    if (slot < list.size() && list[slot]) list[slot]->color = c;
-}
-
-}  // namespace
 
 Color Brain::presetColours(int colour, float alpha) {
-    const float a = alpha < 1 ? alpha : 1;
-    selectingColourAlpha = a;
-    // clang-format off
-    static const float table[22][3] = {
-        {1, 1, 1},      {1, 0, 0},     {1, 0.5f, 0},     {1, 1, 0},       {1, 0, 0.5f},   {1, 0, 1},
-        {1, 0.5f, 0.5f}, {1, 0.5f, 1}, {1, 1, 0.5f},     {0, 1, 0},       {0, 1, 0.5f},   {0.5f, 1, 0.5f},
-        {0.5f, 1, 0},   {0, 0, 1},     {0, 0.5f, 1},     {0, 1, 1},       {0.5f, 0, 1},   {0.5f, 0.5f, 1},
-        {0.69f, 0.58f, 0.2f}, {0.5f, 0.25f, 0}, {0.25f, 0.125f, 0}, {0.5f, 0.5f, 0.5f},
-    };
-    // clang-format on
-    if (colour < 1 || colour > 22) return Color(0, 0, 0, a);
-    const float* c = table[colour - 1];
-    return Color(c[0], c[1], c[2], a);
+    selectingColourAlpha = alpha < 1 ? alpha : 1;
+    return MapControls::PresetColour(colour, alpha);
 }
 
 void Brain::spawnAlpha(int status) {
@@ -81,33 +61,9 @@ void Brain::spawnAlpha(int status) {
 
 namespace {
 
-void animalLook(Brain& b, SkinnedMeshRenderer* r, const Materials& own, Materials& current, int colour) {
-    if (!r) return;
-    r->setMaterials(own);
-    current = r->materials();
-    const Color c = b.presetColours(colour, 1);
-    tint(current, 0, c);
-    if (current.size() >= 2) tint(current, 1, c);
-    r->setMaterials(current);
-}
-
-void spiritLook(Brain& b, SkinnedMeshRenderer* r, const Materials& own, Materials& current, int sticker,
-                int spiritColour, int stickerColour) {
-    if (!r) return;
+std::shared_ptr<Material> stickerOf(const Brain& b, int sticker) {
     // An index with no sticker material behind it shows no sticker.
-    const bool withSticker =
-        sticker > 0 && sticker < static_cast<int>(b.stickers.size()) && b.stickers[sticker];
-    Materials list = own;
-    if (withSticker) list.push_back(b.stickers[sticker]);
-    if (!list.empty()) list[0] = b.spiritMaterial;
-    if (list.size() > 2) list[1] = b.spiritMaterial;
-    r->setMaterials(list);
-    current = r->materials();
-    const Color spirit = b.presetColours(spiritColour, 1);
-    tint(current, 0, spirit);
-    if (withSticker) tint(current, current.size() - 1, b.presetColours(stickerColour, 1));
-    if (current.size() >= 3) tint(current, 1, spirit);
-    r->setMaterials(current);
+    return sticker > 0 && sticker < static_cast<int>(b.stickers.size()) ? b.stickers[sticker] : nullptr;
 }
 
 }  // namespace
@@ -115,11 +71,14 @@ void spiritLook(Brain& b, SkinnedMeshRenderer* r, const Materials& own, Material
 void Brain::becomeSpirit(int status) {
     SkinnedMeshRenderer* r = alphaPlayerModel ? alphaPlayerModel->skinMesh.get() : nullptr;
     if (status == 0) {
-        animalLook(*this, r, CurMaterialOrig, CurMaterial, staticV::alphaAnimalColour);
+        MapControls::AnimalLook(r, CurMaterialOrig, CurMaterial,
+                                presetColours(staticV::alphaAnimalColour, 1));
         spiritWalking = false;
     } else if (status == 1) {
-        spiritLook(*this, r, CurMaterialOrig, CurMaterial, staticV::alphaSpiritSticker,
-                   staticV::alphaSpiritColour, staticV::alphaSpiritStickerColour);
+        MapControls::SpiritLook(r, CurMaterialOrig, CurMaterial, spiritMaterial,
+                                stickerOf(*this, staticV::alphaSpiritSticker),
+                                presetColours(staticV::alphaSpiritColour, 1),
+                                presetColours(staticV::alphaSpiritStickerColour, 1));
         spiritWalking = true;
     } else {
         spiritWalking = false;
@@ -129,11 +88,13 @@ void Brain::becomeSpirit(int status) {
 void Brain::becomeSpiritHerd(int status) {
     SkinnedMeshRenderer* r = herdPlayerModel ? herdPlayerModel->skinMesh.get() : nullptr;
     if (status == 0) {
-        animalLook(*this, r, CurMaterialOrigHerd, CurMaterialHerd, herdField(R::AnimalColour));
+        MapControls::AnimalLook(r, CurMaterialOrigHerd, CurMaterialHerd,
+                                presetColours(herdField(R::AnimalColour), 1));
         selectingSpiritForm = false;
     } else if (status == 1) {
-        spiritLook(*this, r, CurMaterialOrigHerd, CurMaterialHerd, herdField(R::Sticker),
-                   herdField(R::SpiritColour), herdField(R::StickerColour));
+        MapControls::SpiritLook(
+            r, CurMaterialOrigHerd, CurMaterialHerd, spiritMaterial, stickerOf(*this, herdField(R::Sticker)),
+            presetColours(herdField(R::SpiritColour), 1), presetColours(herdField(R::StickerColour), 1));
         selectingSpiritForm = true;
     } else {
         selectingSpiritForm = false;

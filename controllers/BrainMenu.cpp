@@ -4,15 +4,13 @@
 #include <string>
 
 #include "controllers/Brain.h"
-#include "controllers/FPS.h"
-#include "creatures/PlayerModel.h"
+#include "controllers/GraphicsTuning.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
@@ -25,15 +23,6 @@ namespace {
 
 int flipped(int v) {
     return v == 1 ? 2 : 1;
-}
-
-const char* onOff(int v) {
-    return v == 1 ? "On" : "Off";
-}
-
-void setFarClip(const ObjectRef<GameObject>& cameraObject, float distance) {
-    if (GameObject* o = cameraObject.get())
-        if (Camera* c = o->GetComponent<Camera>()) c->farClipPlane = distance;
 }
 
 }  // namespace
@@ -89,7 +78,7 @@ void Brain::menuGUI() {
         if (herdObjects.size() > 2)
             if (GameObject* name = herdObjects[2].get()) name->SetActive(true);
         touchWait(0.2f);
-        StartCoroutine(setGraphics());
+        startGraphicsTuning();
     }
 
     if (button(40, 140,
@@ -108,8 +97,7 @@ void Brain::menuGUI() {
     }
     if (button(140, 140, "Map Tiles:\n" + std::to_string(staticV::totalTiles) + "/50")) {
         playSound(0);
-        setGuiStatus(-1);
-        setMessageStatus(2);
+        openLimitPopup();
     }
     char mb[32];
     std::snprintf(mb, sizeof mb, "%.2f", static_cast<double>(totalBytes) / 1000000.0);
@@ -163,21 +151,11 @@ void Brain::menuGUI() {
 }
 
 void Brain::setSettings() {
-    GameObject* bridge = brainC.get();
-    bloom = onOff(staticV::bloom);
-    if (bridge) bridge->SendMessage("setBloom", staticV::bloom);
-    ssao = onOff(staticV::ssao);
-    if (bridge) bridge->SendMessage("setSSAO", staticV::ssao);
-    dof = onOff(staticV::dof);
-    if (bridge) bridge->SendMessage("setDOF", staticV::dof);
-    aa = onOff(staticV::aa);
-    QualitySettings::antiAliasing = staticV::aa == 1 ? 2 : 0;
-    if (SaveLoad* save = sl.get())
-        for (int index = 15; index <= 18; ++index) save->crypt(index);
+    GraphicsTuning::Apply(*this);
 }
 
 void Brain::setGraphicsDefault() {
-    setFarClip(mainCamera, 60);
+    GraphicsTuning::SetFarClip(mainCamera.get(), 60);
     QualitySettings::skinWeights = SkinWeights::TwoBones;
     QualitySettings::masterTextureLimit = 0;
     QualitySettings::particleRaycastBudget = 100;
@@ -186,38 +164,13 @@ void Brain::setGraphicsDefault() {
     setSettings();
 }
 
+void Brain::startGraphicsTuning() {
+    StopCoroutine(graphicsTuning_);
+    graphicsTuning_ = StartCoroutine(setGraphics());
+}
+
 Routine Brain::setGraphics() {
-    // Without a meter the rate counts as good enough: nothing is lowered.
-    auto rate = [this] {
-        FPS* meter = FPSscript.get();
-        return meter ? meter->fps : 1000.0f;
-    };
-    bool adjusted = false;
-    co_await WaitForSeconds(5);
-    if (rate() < 25) {
-        adjusted = true;
-        staticV::ssao = staticV::dof = staticV::aa = 2;
-        setSettings();
-        co_await WaitForSeconds(3);
-        if (rate() < 23) {
-            staticV::bloom = staticV::ssao = staticV::dof = staticV::aa = 2;
-            setSettings();
-            co_await WaitForSeconds(3);
-            if (rate() < 21) {
-                setFarClip(mainCamera, 41);
-                QualitySettings::skinWeights = SkinWeights::OneBone;
-                QualitySettings::masterTextureLimit = 1;
-                QualitySettings::particleRaycastBudget = 50;
-            }
-        }
-    }
-    if (adjusted) {
-        if (PlayerModel* model = alphaPlayerModel.get())
-            if (GameObject* anchor = model->heightObj.get())
-                floatingText("Graphics adjusted.", anchor->transform()->position() + Vector3(2, 0, 0));
-    }
-    if (GameObject* display = fps.get()) display->SetActive(false);
-    fpsStatus = "off";
+    return GraphicsTuning::StepDown(*this);
 }
 
 void Brain::setSeason() {

@@ -4,6 +4,7 @@
 
 #include "controllers/Brain.h"
 #include "creatures/PlayerModel.h"
+#include "engine/core/Debug.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/Screen.h"
 #include "services/SaveLoad.h"
@@ -31,12 +32,26 @@ PopupFrame frameOf(float hs) {
 
 namespace {
 
-// The advert relay answers with "rewardResult" and the same code; without it the button only clicks.
-void requestAdvert(const ObjectRef<GameObject>& adm, int code) {
-    if (GameObject* relay = adm.get()) relay->SendMessage("ShowRewardedVideo", code);
+constexpr int kRewardCodes = 4;
+
+unsigned rewardBit(int code) {
+    return code >= 1 && code <= kRewardCodes ? 1u << code : 0u;
 }
 
 }  // namespace
+
+// The relay answers with "rewardResult" and the same code; without it the button only clicks.
+void Brain::requestAdvert(int code) {
+    GameObject* relay = adm.get();
+    if (!relay) return;
+    // Marked first: the relay may answer before SendMessage returns.
+    requestedRewards_ |= rewardBit(code);
+    relay->SendMessage("ShowRewardedVideo", code);
+}
+
+bool Brain::rewardRequested(int code) const {
+    return (requestedRewards_ & rewardBit(code)) != 0;
+}
 
 void Brain::energyEmptyGUI() {
     const PopupFrame f = frameOf(heightScale);
@@ -54,7 +69,7 @@ void Brain::energyEmptyGUI() {
     }
     if (GUI::Button(f.button(20), "", "accept")) {
         playSound(0);
-        requestAdvert(adm, 1);
+        requestAdvert(1);
     }
     GUI::Label(f.support(10), "(support)", "defaultTextWhiteSmall");
 }
@@ -71,7 +86,7 @@ void Brain::maxTilesGUI() {
     // No way back but the reward: the tile budget is spent.
     if (GUI::Button(f.button(-20), "", "accept")) {
         playSound(0);
-        requestAdvert(adm, 2);
+        requestAdvert(2);
     }
     GUI::Label(f.support(-30), "(support)", "defaultTextWhiteSmall");
 }
@@ -96,7 +111,7 @@ void Brain::herdSizeLimitGUI() {
             "defaultTextWhiteSmall");
         if (GUI::Button(f.button(20), "", "accept")) {
             playSound(0);
-            requestAdvert(adm, 3);
+            requestAdvert(3);
         }
         GUI::Label(f.support(10), "(support)", "defaultTextWhiteSmall");
     } else {
@@ -123,7 +138,7 @@ void Brain::catchesEmptyGUI() {
     }
     if (GUI::Button(f.button(30), "", "accept")) {
         playSound(0);
-        requestAdvert(adm, 4);
+        requestAdvert(4);
     }
     GUI::Label(f.support(20), "(support)", "defaultTextWhiteSmall");
 }
@@ -162,15 +177,22 @@ void Brain::playofflineLimitGUI() {
 }
 
 void Brain::rewardResult(int status) {
+    if (!rewardRequested(status)) {
+        Debug::Log("reward " + std::to_string(status) + " was not asked for: nothing granted");
+        return;
+    }
     GameObject* player = playerObject.get();
     PlayerModel* model = alphaPlayerModel.get();
-    // Before the alpha's model is built (the loading screen) nothing is granted.
-    if (!player || !model) return;
-    const Vector3 p = player->transform()->position();
-    GameObject* anchor = model->heightObj.get();
-    const float top = anchor ? anchor->transform()->position().y : model->transform()->position().y;
-    auto texts = [&](const std::string& title) {
-        floatingText(title, Vector3(p.x, top + 1.5f, p.z));
+    // The limit reset needs no alpha: the loading screen may be waiting for the very tiles it brings.
+    // Every other reward waits for the alpha's model (the loading screen), and stays asked for.
+    if (status != 2 && (!player || !model)) return;
+    requestedRewards_ &= ~rewardBit(status);
+    auto texts = [&](const std::string& title, bool withTitle = true) {
+        if (!player || !model) return;
+        const Vector3 p = player->transform()->position();
+        GameObject* anchor = model->heightObj.get();
+        const float top = anchor ? anchor->transform()->position().y : model->transform()->position().y;
+        if (withTitle) floatingText(title, Vector3(p.x, top + 1.5f, p.z));
         floatingText("5 Spirit xp", Vector3(p.x, top + 0.5f, p.z));
     };
     switch (status) {
@@ -179,29 +201,44 @@ void Brain::rewardResult(int status) {
             spiritLevelUp(5);
             if (GameObject* cam = mainCamera.get()) {
                 const Vector3 c = cam->transform()->position();
-                player->transform()->LookAt(Vector3(c.x, p.y, c.z));
+                player->transform()->LookAt(Vector3(c.x, player->transform()->position().y, c.z));
             }
             texts("Restored!");
             setMessageStatus(0);
             touchWait(0.2f);
             break;
-        case 2:
+        case 2: {
             spiritLevelUp(5);
             texts("Limit reset!");
+            // The bridge also builds the tiles the spent budget refused.
             if (GameObject* bridge = brainC.get()) bridge->SendMessage("resetTileAmount", 1);
             staticV::totalTiles = 0;
-            setMessageStatus(0);
+            maxTilesPending = false;
             touchWait(0.2f);
-            setGuiStatus(2);
+            if (messageStatus == 2) {
+                setMessageStatus(0);
+                // Back to the screen the popup was opened over; a loading screen whose ground has been
+                // found meanwhile gives way to the map.
+                int back = limitScreen;
+                if (back != 0 && back != 1 && back != 2 && back != 6) back = 2;
+                if (back == 0 && mapDetected && playerModel) back = 2;
+                setGuiStatus(back);
+            }
             break;
-        case 3:
+        }
+        case 3: {
             spiritLevelUp(5);
-            ++staticV::herdMax;
-            if (SaveLoad* save = sl.get()) save->crypt(2);
-            texts("Herd increased!");
+            // The absolute cap holds whatever the relay sends.
+            const bool raised = staticV::herdMax < staticV::herdMaxOverall;
+            if (raised) {
+                ++staticV::herdMax;
+                if (SaveLoad* save = sl.get()) save->crypt(2);
+            }
+            texts("Herd increased!", raised);
             setMessageStatus(0);
             touchWait(0.2f);
             break;
+        }
         case 4:
             playSound(9);
             catchChances = catchChancesMax;

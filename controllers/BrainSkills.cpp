@@ -1,24 +1,22 @@
 // Spirit energy, the four skills and their bonuses, and the skill-unlocks popup.
+#include <iterator>
 #include <string>
 
 #include "controllers/Brain.h"
+#include "controllers/MapControls.h"
 #include "creatures/PlayerModel.h"
 #include "engine/core/GameObject.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMesh.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
 
 namespace {
 
-constexpr int kSpiritCap = 100;
-constexpr int kSkillCap = 50;
-
-// Width of an experience bar on the herd screen: 2 hs to 80 hs. A level whose need was never worked
-// out (a skill loaded at its cap) shows an empty bar rather than dividing by zero.
+// Width of an experience bar on the herd screen: 2 hs to 80 hs. A need never worked out shows an
+// empty bar rather than dividing by zero.
 float barWidth(int xp, int needed, float hs) {
     if (needed <= 0 || xp <= 0) return 2 * hs;
     return Mathf::Clamp(80 * hs * static_cast<float>(xp) / static_cast<float>(needed), 2 * hs, 80 * hs);
@@ -86,23 +84,20 @@ void Brain::skillGain(int amount, int& xp, int& level, int& needed, float& bar, 
                 floatingText(text, anchor->transform()->position() + Vector3(-2, raise, 0));
         }
     }
-    bar = barWidth(xp, needed, heightScale);
+    // A skill at its cap has nothing left to fill: its bar shows full, not empty.
+    bar = level >= cap ? 80 * heightScale : barWidth(xp, needed, heightScale);
 }
 
 // A copy of the floating-text template, with the template's rotation.
 GameObject* Brain::floatingText(const std::string& text, Vector3 at) {
-    if (!obj3DText) return nullptr;
-    GameObject* t = Instantiate(obj3DText);
-    if (!t) return nullptr;
-    t->transform()->setPosition(at);
-    if (TextMesh* m = t->GetComponentInChildren<TextMesh>(true)) m->text = text;
-    obj3DTextTemp = t;
+    GameObject* t = MapControls::FloatingText(obj3DText, text, at);
+    if (t) obj3DTextTemp = t;
     return t;
 }
 
 void Brain::spiritLevelUp(int amount) {
-    skillGain(amount, staticV::spiritXP, staticV::spiritLevel, xpSpiritNeeded, xpSpiritBarCurrent, kSpiritCap,
-              "Spirit level up!", 2.25f);
+    skillGain(amount, staticV::spiritXP, staticV::spiritLevel, xpSpiritNeeded, xpSpiritBarCurrent,
+              kSpiritLevelCap, "Spirit level up!", 2.25f);
     setLevelBonuses();
     if (SaveLoad* save = sl.get())
         for (int index = 5; index <= 12; ++index) save->crypt(index);
@@ -110,37 +105,49 @@ void Brain::spiritLevelUp(int amount) {
 
 void Brain::insightLevelUp(int amount) {
     skillGain(amount, staticV::insightXP, staticV::insightLevel, xpInsightNeeded, xpInsightBarCurrent,
-              kSkillCap, "Insight level up!", 1.5f);
+              kSkillLevelCap, "Insight level up!", 1.5f);
     spiritLevelUp(amount);
 }
 
 void Brain::combatLevelUp(int amount) {
-    skillGain(amount, staticV::combatXP, staticV::combatLevel, xpCombatNeeded, xpCombatBarCurrent, kSkillCap,
-              "Combat level up!", 0.75f);
+    skillGain(amount, staticV::combatXP, staticV::combatLevel, xpCombatNeeded, xpCombatBarCurrent,
+              kSkillLevelCap, "Combat level up!", 0.75f);
     spiritLevelUp(amount);
 }
 
 void Brain::medicineLevelUp(int amount) {
     skillGain(amount, staticV::medicineXP, staticV::medicineLevel, xpMedicineNeeded, xpMedicineBarCurrent,
-              kSkillCap, "Medicine level up!", 0);
+              kSkillLevelCap, "Medicine level up!", 0);
     spiritLevelUp(amount);
 }
 
+namespace {
+
+struct SpiritRow {
+    int from, energyMax, herdOverall;
+};
+const SpiritRow kSpiritBonuses[] = {{50, 20, 70}, {40, 18, 65}, {35, 17, 65}, {30, 16, 65}, {25, 15, 60},
+                                    {15, 14, 60}, {10, 13, 55}, {5, 12, 55},  {3, 11, 50},  {1, 10, 50}};
+
+const SpiritRow& spiritRow(int spiritLevel) {
+    for (const SpiritRow& r : kSpiritBonuses)
+        if (spiritLevel >= r.from) return r;
+    return kSpiritBonuses[std::size(kSpiritBonuses) - 1];
+}
+
+}  // namespace
+
+int Brain::spiritEnergyMaxFor(int spiritLevel) {
+    return spiritRow(spiritLevel).energyMax;
+}
+
+int Brain::herdMaxOverallFor(int spiritLevel) {
+    return spiritRow(spiritLevel).herdOverall;
+}
+
 void Brain::setLevelBonuses() {
-    const int s = staticV::spiritLevel;
-    struct SpiritRow {
-        int from, energyMax, herdOverall;
-    };
-    static const SpiritRow spirit[] = {{50, 20, 70}, {40, 18, 65}, {35, 17, 65}, {30, 16, 65}, {25, 15, 60},
-                                       {15, 14, 60}, {10, 13, 55}, {5, 12, 55},  {3, 11, 50}};
-    staticV::spiritEnergyMax = 10;
-    staticV::herdMaxOverall = 50;
-    for (const SpiritRow& r : spirit)
-        if (s >= r.from) {
-            staticV::spiritEnergyMax = r.energyMax;
-            staticV::herdMaxOverall = r.herdOverall;
-            break;
-        }
+    staticV::spiritEnergyMax = spiritEnergyMaxFor(staticV::spiritLevel);
+    staticV::herdMaxOverall = herdMaxOverallFor(staticV::spiritLevel);
 
     const int i = staticV::insightLevel;
     catchChancesMax = i >= 50 ? 6 : i >= 30 ? 5 : i >= 10 ? 4 : 3;

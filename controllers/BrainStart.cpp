@@ -12,6 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "map/models/TileManagerKel.h"
 #include "services/staticV.h"
 
 Brain::Brain()
@@ -85,11 +86,13 @@ Routine Brain::startSequence() {
     setGuiStatus(2);
     InvokeRepeating("insightActivator", 3, 3);
     if (herdSize <= 1) setMessageStatus(4);
-    StartCoroutine(setGraphics());
+    startGraphicsTuning();
 
     if (herdPlayerModels.size() <= 5 && !shownMapTutorial) {
         if (messageStatus != 0 || guiStatus != 2) co_await WaitForSeconds(3);
-        if (!shownMapTutorial) {
+        // Over the map alone, or over its own page: whatever the player opened meanwhile stays.
+        const bool free = guiStatus == 2 && (messageStatus == 0 || messageStatus == 4);
+        if (!shownMapTutorial && free) {
             setMessageStatus(4);
             setGuiStatus(2);
             tutorialStatus = 1;
@@ -99,25 +102,7 @@ Routine Brain::startSequence() {
 }
 
 void Brain::setupBackgroundSound() {
-    GameObject* bg = GameObject::Find("sound 10 BG");
-    GameObject* tmpl = soundObjs.size() > 10 ? soundObjs[10].get() : nullptr;
-    if (!bg && tmpl) {
-        // Made in one build scope so that the copy starts with the template's settings.
-        Engine::instance().beginBuild();
-        bg = GameObject::Create("sound 10 BG");
-        if (AudioSource* from = tmpl->GetComponent<AudioSource>()) {
-            AudioSource* to = bg->AddComponent<AudioSource>();
-            to->clip = from->clip;
-            to->loop = from->loop;
-            to->playOnAwake = from->playOnAwake;
-            to->mute = from->mute;
-            to->pitch = from->pitch;
-            to->volume = from->volume;
-        }
-        Engine::instance().endBuild();
-        // Later loads of the scene find it playing on.
-        DontDestroyOnLoad(bg);
-    }
+    GameObject* bg = MapControls::BackgroundMusic(soundObjs);
     soundBG = bg;
     if (bg)
         if (AudioSource* a = bg->GetComponent<AudioSource>()) {
@@ -150,12 +135,34 @@ void Brain::TotalTiles(int amount) {
         maxTilesPending = false;
         return;
     }
-    // Over the herd, catch or defeated screen the popup waits until the screen is left.
-    if (guiStatus == 3 || guiStatus == 4 || guiStatus == 5) {
+    if (limitPopupMustWait()) {
         maxTilesPending = true;
         return;
     }
     maxTilesPending = false;
+    openLimitPopup();
+}
+
+bool Brain::limitPopupMustWait() const {
+    if (messageStatus != 0 && messageStatus != 2) return true;
+    switch (guiStatus) {
+        case 0:
+            return staticV::totalTiles < Kartovel::Models::TileManagerKel::kTileBudget;
+        case -1:
+            // A passing screen without the limit popup is the pause before a catch.
+            return messageStatus != 2;
+        case 3:
+        case 4:
+        case 5:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Brain::openLimitPopup() {
+    // Reopened over itself it keeps the screen it was opened over, unless that has changed meanwhile.
+    if (messageStatus != 2 || guiStatus != -1) limitScreen = guiStatus;
     setMessageStatus(2);
     setGuiStatus(-1);
 }

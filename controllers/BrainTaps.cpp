@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "map/models/BuildingFootprints.h"
 #include "services/staticV.h"
 
 namespace {
@@ -57,6 +58,7 @@ void Brain::objectTouched() {
 
     if (target->CompareTag("Floor")) {
         gpsOff();
+        walkingOnWater = false;
         spawnEffect(effectTouch1, hit.point);
         moveGuider();
         return;
@@ -74,6 +76,9 @@ void Brain::objectTouched() {
             return;
         }
         const int n = pickupExperience(name);
+        // A pickup without a known kind gives nothing, so it shows no experience either.
+        const bool known =
+            contains(name, "Insight") || contains(name, "Medicine") || contains(name, "Energy");
         if (contains(name, "Insight")) {
             playSound(12);
             tempString = "Insight";
@@ -103,7 +108,8 @@ void Brain::objectTouched() {
             floatingText(std::to_string(medicineXPBonus) + " " + tempString + " xp bonus",
                          hit.point + Vector3(0, 2, 0));
         }
-        floatingText(std::to_string(tempInt) + " " + tempString + " xp", hit.point + Vector3(0, 1, 0));
+        if (known)
+            floatingText(std::to_string(tempInt) + " " + tempString + " xp", hit.point + Vector3(0, 1, 0));
         if (spiritWalking) becomeSpirit(0);
         if (Collider* c = hit.collider.get()) c->enabled = false;
         return;
@@ -129,11 +135,9 @@ void Brain::objectTouched() {
     }
 
     const bool waterWalker = animalStats && animalStats->walkOnWater;
+    // Every walk says whether it ends on water, so a spirit walk back to land ends the water walk.
     auto stepSound = [&] {
-        if (contains(name, "Road"))
-            walkingOnWater = false;
-        else if (waterWalker && name == "Water Waters")
-            walkingOnWater = true;
+        walkingOnWater = waterWalker && name == "Water Waters";
         playSound(Random::Range(5, 7));
     };
 
@@ -164,10 +168,9 @@ void Brain::objectTouched() {
 
 void Brain::spawnDen(int status) {
     if (GameObject* den = currentDen.get()) Destroy(den);
-    if (status == 2) {
-        if (GameObject* b = currentBuilding.get()) b->transform()->localScale.y = 1;
-        return;
-    }
+    // The building flattened for the last den stands again, also when the next den goes elsewhere.
+    setCurrentBuildingHeight(1);
+    if (status == 2) return;
     Transform* at = playerController ? playerController->transform()
                                      : (playerObject ? playerObject->transform() : nullptr);
     if (!at) return;
@@ -177,15 +180,44 @@ void Brain::spawnDen(int status) {
 }
 
 void Brain::flattenNearestBuilding(const Vector3& c) {
+    // The merged objects of a tile all stand at its origin, so their footprints tell which is nearest.
     GameObject* nearest = nullptr;
+    int nearestIndex = -1;
     float best = std::numeric_limits<float>::infinity();
     for (GameObject* b : GameObject::FindGameObjectsWithTag("Buildings")) {
+        auto* footprints = b->GetComponent<Kartovel::Models::BuildingFootprints>();
+        if (footprints && !footprints->Buildings.empty()) {
+            Transform* t = b->transform();
+            Vector3 closest;
+            const int i = footprints->Nearest(t->InverseTransformPoint(c), nullptr, &closest);
+            const float d = i < 0 ? best : (t->TransformPoint(closest) - c).sqrMagnitude();
+            if (d < best) {
+                best = d;
+                nearest = b;
+                nearestIndex = i;
+            }
+            continue;
+        }
         const float d = (b->transform()->position() - c).sqrMagnitude();
         if (d < best) {
             best = d;
             nearest = b;
+            nearestIndex = -1;
         }
     }
-    if (nearest) currentBuilding = nearest;
-    if (GameObject* b = currentBuilding.get()) b->transform()->localScale.y = 0.01f;
+    if (nearest) {
+        currentBuilding = nearest;
+        currentBuildingIndex = nearestIndex;
+    }
+    setCurrentBuildingHeight(0.01f);
+}
+
+void Brain::setCurrentBuildingHeight(float scale) {
+    GameObject* b = currentBuilding.get();
+    if (!b) return;
+    auto* footprints = b->GetComponent<Kartovel::Models::BuildingFootprints>();
+    if (currentBuildingIndex >= 0 && footprints)
+        footprints->SetHeightScale(currentBuildingIndex, scale);
+    else
+        b->transform()->localScale.y = scale;
 }

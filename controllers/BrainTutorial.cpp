@@ -1,11 +1,14 @@
 #include "controllers/BrainTutorial.h"
 
+#include <limits>
+
+#include "controllers/GraphicsTuning.h"
 #include "controllers/HerdMemberRecord.h"
 #include "controllers/MapControls.h"
+#include "controllers/MapStep.h"
 #include "controllers/TouchExtras.h"
 #include "creatures/AnimalStats.h"
 #include "creatures/PlayerModel.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -14,18 +17,13 @@
 #include "engine/gui/GUI.h"
 #include "engine/gui/GUISkin.h"
 #include "engine/gui/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/TextMesh.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
 #include "services/Volume.h"
@@ -91,6 +89,7 @@ Routine BrainTutorial::startSequence() {
     notchMargin = Screen::safeArea.x;
     touchDistanceMin = static_cast<float>(Screen::height * 10 / 100);
     if (skin) skin->customStyles[5].normal.textColor = Color::white();
+    setSettings();
     setVolume();
     mapDetected = true;
     if (GameObject* ring = insight.get())
@@ -107,6 +106,7 @@ Routine BrainTutorial::startSequence() {
     staticV::alphaAnimalColour = R::Int(alpha, R::AnimalColour);
     staticV::alphaSpiritColour = R::Int(alpha, R::SpiritColour);
     becomeSpirit(0);
+    StartCoroutine(setGraphics());
     setupBackgroundSound();
 
     co_await WaitForSeconds(1);
@@ -117,21 +117,7 @@ Routine BrainTutorial::startSequence() {
 }
 
 void BrainTutorial::setupBackgroundSound() {
-    GameObject* bg = GameObject::Find("sound 10 BG");
-    GameObject* tmpl = soundObjs.size() > 10 ? soundObjs[10].get() : nullptr;
-    if (!bg && tmpl) {
-        bg = Instantiate(Prefab{"sound 10 BG", [tmpl] {
-                                    GameObject* o = GameObject::Create("sound 10 BG");
-                                    if (AudioSource* from = tmpl->GetComponent<AudioSource>()) {
-                                        AudioSource* to = o->AddComponent<AudioSource>();
-                                        to->clip = from->clip;
-                                        to->loop = from->loop;
-                                        to->playOnAwake = from->playOnAwake;
-                                    }
-                                    return o;
-                                }});
-        if (bg) bg->name = "sound 10 BG";
-    }
+    GameObject* bg = MapControls::BackgroundMusic(soundObjs);
     soundBG = bg;
     if (bg)
         if (AudioSource* a = bg->GetComponent<AudioSource>()) a->volume = 0.6f;
@@ -153,11 +139,9 @@ void BrainTutorial::BrainCbytes(float amount) {
     totalBytes = Mathf::SaturatingInt(amount);
 }
 
+// Only recorded: the practice tiles cost no budget, and the limit is the map's to show.
 void BrainTutorial::TotalTiles(int amount) {
     staticV::totalTiles = amount;
-    if (staticV::totalTiles <= 50) return;
-    messageStatus = 2;
-    guiStatus = -1;
 }
 
 void BrainTutorial::spiritEnergyUp(int amount) {
@@ -195,22 +179,40 @@ void BrainTutorial::spawnAlpha(int status) {
     if (!herdPlayerModel) herdPlayerModel = pm;
 }
 
+Color BrainTutorial::presetColours(int colour, float alpha) {
+    selectingColourAlpha = alpha < 1 ? alpha : 1;
+    return MapControls::PresetColour(colour, alpha);
+}
+
+// The map's looks, without stickers.
 void BrainTutorial::becomeSpirit(int status) {
     PlayerModel* pm = alphaPlayerModel.get();
     SkinnedMeshRenderer* mesh = pm ? pm->skinMesh.get() : nullptr;
-    if (status == 1 && mesh && spiritMaterial) {
-        if (!CurMaterial.empty()) CurMaterial[0] = spiritMaterial;
-        if (CurMaterial.size() > 2) CurMaterial[1] = spiritMaterial;
-        mesh->setMaterials(CurMaterial);
-        CurMaterial = mesh->materials();
+    if (status == 1 && mesh) {
+        MapControls::SpiritLook(mesh, CurMaterialOrig, CurMaterial, spiritMaterial, nullptr,
+                                presetColours(staticV::alphaSpiritColour, 1), Color::white());
         spiritWalking = true;
     } else if (status == 0 && mesh) {
-        mesh->setMaterials(CurMaterialOrig);
-        CurMaterial = mesh->materials();
+        MapControls::AnimalLook(mesh, CurMaterialOrig, CurMaterial,
+                                presetColours(staticV::alphaAnimalColour, 1));
         spiritWalking = false;
     } else {
         spiritWalking = false;
     }
+}
+
+void BrainTutorial::setSettings() {
+    GraphicsTuning::Apply(*this);
+}
+
+Routine BrainTutorial::setGraphics() {
+    return GraphicsTuning::StepDown(*this);
+}
+
+GameObject* BrainTutorial::floatingText(const std::string& text, Vector3 at) {
+    GameObject* t = MapControls::FloatingText(obj3DText, text, at);
+    if (t) obj3DTextTemp = t;
+    return t;
 }
 
 void BrainTutorial::traceStep() {
@@ -221,42 +223,15 @@ void BrainTutorial::traceStep() {
 
 // ---- The per-frame step.
 
+// The map's step without its HUD band: the tutorial has no buttons up there.
 void BrainTutorial::Update() {
     if (guiStatus != 2 || messageStatus != 0) return;
     if (RenderSettings::skybox) RenderSettings::skybox->SetFloat("_Rotation", Time::time * -0.4f);
-
-    Transform* cam = mainCamera ? mainCamera->transform() : nullptr;
-    Transform* holder = cameraHolder ? cameraHolder->transform() : nullptr;
-    if (cam && holder) {
-        const Vector3 look = holder->position() + Vector3(0, 1.25f, 0) - cam->position();
-        cam->setRotation(
-            Quaternion::Slerp(cam->rotation(), Quaternion::LookRotation(look), Time::deltaTime * 5));
-    }
-
-    if (Input::touchCount == 1) {
-        touch0 = Input::GetTouch(0);
-        const TouchGesture g = MapControls::SingleTouch(touch0, firstTouch, lastTouch, touchDistanceMin);
-        if (g == TouchGesture::Tap && touchWaited) {
-            objectTouched();
-            touchWait(0.2f);
-        } else if (g == TouchGesture::Drag && holder) {
-            holder->Rotate(Vector3::up(), 0.3f * touch0.deltaPosition.x, Space::World);
-        }
-    }
-
-    GameObject* guider = playerGuider.get();
-    GameObject* player = playerObject.get();
-    if (guider) movePlayer(guider->transform()->position());
-    if (player) MapControls::KeepNearWalkTarget(player->transform(), guider ? guider->transform() : nullptr);
+    MapStep::Run(*this, std::numeric_limits<float>::infinity());
 }
 
 void BrainTutorial::movePlayer(Vector3 target) {
-    GameObject* player = playerObject.get();
-    if (!player) return;
-    const AnimalStats* stats = animalStats.get();
-    moveDirection =
-        MapControls::WalkStep(player->transform(), target, stats ? stats->forwardSpeed : 0, Time::deltaTime);
-    if (CharacterController* cc = playerController.get()) cc->Move(moveDirection);
+    MapStep::MovePlayer(*this, target);
 }
 
 void BrainTutorial::fingerPointers() {
@@ -284,8 +259,7 @@ void BrainTutorial::objectTouched() {
     };
     auto moveGuider = [&] { MapControls::MoveWalkTarget(playerGuider.get(), hit.point); };
     auto floating = [&](const std::string& text, float up) {
-        if (GameObject* t = spawnAt(obj3DText, hit.point + Vector3(0, up, 0)))
-            if (TextMesh* m = t->GetComponentInChildren<TextMesh>(true)) m->text = text;
+        floatingText(text, hit.point + Vector3(0, up, 0));
     };
 
     const Vector3 p = player->transform()->position();
@@ -330,7 +304,8 @@ void BrainTutorial::objectTouched() {
             }
         }
         playSound(4);
-        floating(std::to_string(tempInt) + " " + tempString + " xp", 1);
+        // Only a pool gives anything here, so only a pool shows its experience.
+        if (energy) floating(std::to_string(tempInt) + " " + tempString + " xp", 1);
         if (spiritWalking) becomeSpirit(0);
         if (Collider* c = target->GetComponent<Collider>()) c->enabled = false;
         return;
@@ -408,9 +383,6 @@ void BrainTutorial::OnGUI() {
     } else if (guiStatus == 2) {
         mapGUI();
         tutorialGUI();
-    } else if (guiStatus == -1 && messageStatus == 2) {
-        // The tile budget ran out: the map scene has the answer to that, so the way on is the map.
-        pageGUI(6);
     }
 }
 

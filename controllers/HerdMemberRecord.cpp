@@ -1,5 +1,6 @@
 #include "controllers/HerdMemberRecord.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -24,9 +25,18 @@ Range rangeOf(int field) {
             return {0, 9999};
         case HerdMemberRecord::Stars:
             return {1, 5};
+        case HerdMemberRecord::Distance:
+            return {0, 9999};
+        case HerdMemberRecord::AnimalColour:
+        case HerdMemberRecord::SpiritColour:
+        case HerdMemberRecord::StickerColour:
+            // Past either end of the table the colour is black, as 0 and 23 are.
+            return {0, 23};
         case HerdMemberRecord::Sticker:
+            // An index past the sticker list shows no sticker.
+            return {0, 9999};
         case HerdMemberRecord::LevelUps:
-            return {0, kAny};
+            return {0, 100};
         default:
             return {-kAny - 1, kAny};
     }
@@ -136,14 +146,14 @@ int HerdMemberRecord::Int(const std::vector<std::string>& fields, int field) {
 float HerdMemberRecord::HealthValue(const std::vector<std::string>& fields) {
     const std::string t = trimmed(Text(fields, Health));
     int whole = 0;
-    if (ParseInt(t, whole)) return whole < 0 ? 0.0f : static_cast<float>(whole);
+    if (ParseInt(t, whole)) return whole < 0 ? 0.0f : static_cast<float>(std::min(whole, 1000000000));
     if (t.empty()) return static_cast<float>(Fallback(Health));
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
     if (end != t.c_str() + t.size() || !std::isfinite(v)) return static_cast<float>(Fallback(Health));
     if (v < 0) return 0.0f;
     if (v > 1e9) return 1e9f;
-    return static_cast<float>(v);
+    return static_cast<float>(std::trunc(v));
 }
 
 std::string HerdMemberRecord::Text(const std::vector<std::string>& fields, int field) {
@@ -166,7 +176,32 @@ std::string HerdMemberRecord::NumberText(float value) {
     return std::string(buf, end);
 }
 
+std::string HerdMemberRecord::HealthText(float value) {
+    if (!std::isfinite(value) || value < 0) return "0";
+    if (value > 1e9f) value = 1e9f;
+    return std::to_string(static_cast<long long>(value));
+}
+
 std::string HerdMemberRecord::DefaultRecord() {
     // A chicken at level 1 with 3 stars and half of its base health, as a first choice writes it.
     return "8|1|0|0||3|0|5|1|1|0|0|1";
+}
+
+std::vector<HerdMemberRecord::Limit> HerdMemberRecord::PublishedLimits(int speciesTemplates, int stickers) {
+    // A species without a template and a sticker without a material read as the fallbacks the
+    // published forms name (8 and 1); a count of gold stars above 5 reads as 3, not 5.
+    return {
+        {Species, 1, speciesTemplates - 1, kFallbackSpecies},
+        {Level, 1, 100, 100},
+        {Captures, 0, 9999, 9999},
+        {Victories, 0, 9999, 9999},
+        {Stars, 1, 5, 3},
+        {Distance, 0, 9999, 9999},
+        {Health, 0, 999, 999},
+        {AnimalColour, 1, 23, 1},
+        {SpiritColour, 1, 23, 1},
+        {Sticker, 0, stickers - 1, 1},
+        {StickerColour, 0, 23, 1},
+        {LevelUps, 0, 100, 100},
+    };
 }

@@ -5,8 +5,9 @@
 //
 // Saved text may be damaged or edited, so every reader goes through Int/Health, which never fail: a
 // field that is missing or not a whole number reads as its fallback, and a number outside its range
-// reads as the nearest end of the range (a species outside 1 to 49 reads as the fallback species).
-// The text itself is never rewritten by reading; only the writers of the herd change it.
+// reads as the nearest end of the range (a species outside 1 to 49 reads as the fallback species), so
+// no later step or sum on a read value can overflow. The text itself is never rewritten by reading;
+// only the writers of the herd change it.
 //
 //   field            range         fallback
 //   0 species        1..49         8
@@ -14,12 +15,12 @@
 //   2 captures       0..9999       0
 //   3 victories      0..9999       0
 //   5 gold stars     1..5          1
-//   6 distance       any           0
-//   7 health         0 and up      1   (a decimal number is read as it is)
-//   8, 9 colours     any           1   (numbers outside the colour table draw black)
-//   10 sticker       0 and up      0
-//   11 sticker col.  any           1
-//   12 level-ups     0 and up      1
+//   6 distance       0..9999       0
+//   7 health         0..1e9        1   (a decimal number reads as its whole part)
+//   8, 9 colours     0..23         1   (0 and 23, like any number outside the table, draw black)
+//   10 sticker       0..9999       0   (past the sticker list: no sticker)
+//   11 sticker col.  0..23         1
+//   12 level-ups     0..100        1
 #include <string>
 #include <vector>
 
@@ -65,10 +66,24 @@ class HerdMemberRecord {
     // A number as the herd text writes it: whole numbers without a decimal part ("9"), others in the
     // shortest form that reads back the same ("9.5").
     static std::string NumberText(float value);
+    // Health as the herd text keeps it: a whole number, the fraction dropped ("9.5" is written "9").
+    static std::string HealthText(float value);
     // An optional sign and decimal digits (surrounding spaces allowed) that fit 32 bits.
     static bool ParseInt(const std::string& text, int& out);
     static int Fallback(int field);
 
     // The record of the animal a new player starts with when there is no herd at all.
     static std::string DefaultRecord();
+
+    // The limits of a record other players see (the alpha published with a high score, the pvp bot
+    // built from one), every field but the nickname: a value from `lowest` to `highest` stands, a
+    // higher one becomes `above`. `speciesTemplates` and `stickers` are the lengths of the species
+    // template list (entry 0 holds none) and of the sticker list.
+    struct Limit {
+        int field;
+        int lowest;
+        int highest;
+        int above;
+    };
+    static std::vector<Limit> PublishedLimits(int speciesTemplates, int stickers);
 };

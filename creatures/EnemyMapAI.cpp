@@ -85,6 +85,9 @@ void EnemyMapAI::Setup() {
     setBodyVisible(false);
     setColliderOn(false);
     setBonusPartsShown(false);
+    // A bot belongs to no tile, so the check that removes it once the player has left it behind runs
+    // from its placing: one the player never comes near enough to reveal goes as well.
+    if (isPVP && !IsInvoking("pvpDespawn")) InvokeRepeating("pvpDespawn", 10, 10);
 }
 
 void EnemyMapAI::insightReveal() {
@@ -123,7 +126,8 @@ void EnemyMapAI::SetupRevealed() {
         // Heads (0): one to three gold stars; tails: three to five.
         enemyIV = Random::Range(0, 1) == 0 ? Random::Range(1, 3) : Random::Range(3, 5);
     } else {
-        if (enemyNameOwner.empty()) enemyNameOwner = "anonymous";
+        // Without an owner the bot itself goes by "anonymous" and its owner label reads "'s".
+        if (enemyNameOwner.empty()) enemyName = "anonymous";
         if (enemyName.empty()) enemyName = "anonymous";
         GameObject* root = EnemyID.get();
         if (root && b && b->EnemyIDName) {
@@ -135,7 +139,7 @@ void EnemyMapAI::SetupRevealed() {
             }
         }
         if (stats) stats->rarity += 1;
-        InvokeRepeating("pvpDespawn", 10, 10);
+        if (!IsInvoking("pvpDespawn")) InvokeRepeating("pvpDespawn", 10, 10);
     }
 
     setText(textName, enemyName);
@@ -239,12 +243,13 @@ Routine EnemyMapAI::attackPlayerRoutine() {
     co_await WaitForSeconds(Random::Range(0.1f, 0.4f));
 
     Brain* b = brain.get();
-    if (!b) co_return;
+    // Beaten during the wind-up: the blow does not land.
+    if (!b || animalLives <= 0) co_return;
     if (aggro && !critAttacked) {
-        b->applyDamage(static_cast<float>(combatAttack * 2));
+        b->applyDamage(static_cast<float>(combatAttack * 2), this);
         critAttacked = true;
     } else {
-        b->applyDamage(static_cast<float>(combatAttack));
+        b->applyDamage(static_cast<float>(combatAttack), this);
     }
     if (PVP* p = b->pvp.get()) p->attackingGUIShow();
 }
@@ -293,6 +298,8 @@ void EnemyMapAI::applyDamage(float amount) {
 void EnemyMapAI::enemyDefeated() {
     animalLives = 0;
     CancelInvoke("lookingAt");
+    // A bot in the catch stands far from the player; it leaves as a caught or escaped animal does.
+    CancelInvoke("pvpDespawn");
     setHealthBar(0);
     setText(textName, std::to_string(xpWorth) + " combat xp");
     setText(textNameOwner, enemyNameOwner);

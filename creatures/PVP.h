@@ -36,12 +36,13 @@ class PVP : public Behaviour {
     bool counterShowing = false;    // the bot counter-attacked
 
     // Searches ground within areaToSpawn of the player (10 probes) and places the bot there. Without
-    // ground of the map, landuse or roads nothing is placed.
-    virtual void spawnPVPEnemy();
+    // ground of the map, landuse or roads nothing is placed. True when a bot was placed (the summon
+    // is paid only then).
+    virtual bool spawnPVPEnemy();
     // Brings the record within its limits and places the bot at `position`. A record whose numbers
     // are not whole numbers, or lie below their lowest valid value, places nothing.
-    virtual void finishSpawnPVP();
-    virtual void getSpawnArea();
+    virtual bool finishSpawnPVP();
+    virtual bool getSpawnArea();
 
     // Each shows its banner for 0.3 s. A second start during that time does not extend it: the first
     // one's end clears the flag.

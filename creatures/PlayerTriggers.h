@@ -1,7 +1,7 @@
 #pragma once
 // On the player's object: walking into a spirit pool (a trigger volume whose name starts with
-// "TriggerPond") refills spirit energy to the maximum. The refill is saved with the next change of
-// spirit energy.
+// "TriggerPond") refills spirit energy to the maximum and stores it through the map controller's
+// save layer.
 #include "engine/core/Component.h"
 
 class PlayerTriggers : public Behaviour {

@@ -44,7 +44,7 @@ Routine SpawnMapEnemy::spawn() {
     for (;;) {
         Brain* b = brain.get();
         if (!b) co_return;
-        if (b->mapDetected) break;
+        if (b->mapDetected && SpawnProbe::TileReady(transform())) break;
         co_await WaitForSeconds(0.5);
     }
 

@@ -30,12 +30,14 @@ Routine SpawnMapParts::spawn() {
     for (;;) {
         Brain* b = brain.get();
         if (!b) co_return;
-        if (b->mapDetected) break;
+        if (b->mapDetected && SpawnProbe::TileReady(transform())) break;
         co_await WaitForSeconds(0.5);
     }
 
+    const int maxProbes = numToSpawn * kProbesPerAttempt;
     while (spawned < numToSpawn) {
         ++spawned;
+        ++probes;
         SpawnProbe::Pick(transform(), areaToSpawn, areaHeight, position, rotation);
         RaycastHit hit;
         if (std::string name; SpawnProbe::Ground(transform(), position, hit, name)) {
@@ -43,7 +45,7 @@ Routine SpawnMapParts::spawn() {
                 // Half the road probes place a piece; the other half do not count.
                 if (Random::Range(0, 1) == 1)
                     take(roadsToUse);
-                else
+                else if (probes < maxProbes)
                     --spawned;
             } else if (contains(name, " greenZone")) {
                 greenZone();

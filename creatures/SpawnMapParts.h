@@ -34,6 +34,10 @@ class SpawnMapParts : public Behaviour {
 
     // Used when the server's count lies outside 0 to 100.
     static constexpr int kFallbackCount = 50;
+    // Probes per counted attempt at most: a tile of roads, where half the probes do not count, still
+    // ends (every later road probe counts). Four times the attempts is far above what chance gives.
+    static constexpr int kProbesPerAttempt = 4;
+    int probes = 0;  // made so far, counted or not
 
     void Start() override;
 

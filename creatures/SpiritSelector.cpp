@@ -104,7 +104,9 @@ void SpiritSelector::cycleTheAnimals() {
 }
 
 void SpiritSelector::rewardResult(int status) {
-    if (status != 1) return;
+    // Only the answer to our own request re-rolls, and only once.
+    if (status != 1 || !rerollRequested) return;
+    rerollRequested = false;
     cycleTheAnimals();
     selectorChances = 3;
 }
@@ -157,13 +159,19 @@ void SpiritSelector::twoFingersIcon() {
     GUI::Label(Rect(W - 70 * hs, H - 50 * hs, 40 * hs, 40 * hs), "", "twoFingers");
 }
 
+bool SpiritSelector::oneNewTouch() {
+    // A finger that went down this frame: the press that started a run, still held once the touch
+    // lock is over, does not stop it.
+    return Input::touchCount == 1 && Input::GetTouch(0).phase == TouchPhase::Began;
+}
+
 void SpiritSelector::infoGUI() {
     const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height),
                 hs = heightScale;
     pageFrame();
     GUI::Label(Rect(W / 2 - 90 * hs, H / 2 + 80 * hs, 180 * hs, 30 * hs), "touch to find your spirit animal!",
                "defaultTextWhiteSmall");
-    if (touchWaited && Input::touchCount == 1) {
+    if (touchWaited && oneNewTouch()) {
         playSound(0);
         cycleTheAnimals();
     }
@@ -172,7 +180,7 @@ void SpiritSelector::infoGUI() {
 
 void SpiritSelector::animalGUI() {
     pageFrame();
-    if (touchWaited && Input::touchCount == 1) {
+    if (touchWaited && oneNewTouch()) {
         playSound(3);
         --selectorChances;
         CancelInvoke("cycleAnimals");
@@ -199,7 +207,10 @@ void SpiritSelector::retryGUI() {
         if (touchWaited &&
             GUI::Button(Rect(W / 2 - 80 * hs, H / 2 - 40 * hs, 40 * hs, 40 * hs), "", "retry")) {
             playSound(0);
-            if (GameObject* relay = adm.get()) relay->SendMessage("ShowRewardedVideo", 1);
+            if (GameObject* relay = adm.get()) {
+                rerollRequested = true;  // first: the relay may answer before SendMessage returns
+                relay->SendMessage("ShowRewardedVideo", 1);
+            }
         }
         GUI::Label(Rect(W / 2 - 100 * hs, H / 2 - 10 * hs, 80 * hs, 60 * hs), "(View advert for more retrys)",
                    "defaultTextWhiteSmall");

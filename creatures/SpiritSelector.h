@@ -45,6 +45,7 @@ class SpiritSelector : public Behaviour {
     int herdNoSelected = 1;
     Vector3 velocityHerdCam;
     bool touchWaited = true;
+    bool rerollRequested = false;  // a re-roll advert was asked for and not yet answered
 
     SpiritSelector();
 
@@ -69,5 +70,7 @@ class SpiritSelector : public Behaviour {
     void playSound(int index);
     void pageFrame();
     void twoFingersIcon();
+    // Exactly one finger on the screen, and it touched down in this frame.
+    static bool oneNewTouch();
     GameObject* modelOf(int species) const;
 };

@@ -1,5 +1,7 @@
 #include "scenes/AnimalModels.h"
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -84,6 +87,48 @@ float scaleOf(int size) {
     return size <= 1 ? 0.5f : (size == 2 ? 0.9f : 1.5f);
 }
 
+// The body: a capsule along y (the model lies it along z, local +z turning down) in three sub-meshes,
+// the material slots the looks address: 0 the coat, 1 the markings on the belly, 2 a sticker patch
+// standing just off the back, drawn only when the spirit look adds the sticker slot.
+std::shared_ptr<Mesh> bodyMesh() {
+    auto m = Primitives::CapsuleMesh();
+    m->name = "Body";
+    std::vector<int> coat, markings, patch;
+    for (size_t t = 0; t + 2 < m->triangles.size(); t += 3) {
+        const int a = m->triangles[t], b = m->triangles[t + 1], c = m->triangles[t + 2];
+        const float z = (m->vertices[a].z + m->vertices[b].z + m->vertices[c].z) / 3;
+        std::vector<int>& part = z > 0.2f ? markings : coat;
+        part.insert(part.end(), {a, b, c});
+    }
+    // A strip of the cylinder wall, a little outside it, around the direction -z (the back).
+    constexpr int kAcross = 6, kAlong = 3;
+    constexpr float kRadius = 0.51f, kHalfAngle = 0.6f, kHalfLength = 0.3f;
+    const int base = m->vertexCount();
+    for (int i = 0; i <= kAlong; ++i)
+        for (int j = 0; j <= kAcross; ++j) {
+            const float a = -kHalfAngle + 2 * kHalfAngle * static_cast<float>(j) / kAcross;
+            const Vector3 out(std::sin(a), 0, -std::cos(a));
+            const float y = -kHalfLength + 2 * kHalfLength * static_cast<float>(i) / kAlong;
+            m->vertices.push_back(out * kRadius + Vector3(0, y, 0));
+            m->normals.push_back(out);
+            m->uv.push_back({static_cast<float>(j) / kAcross, static_cast<float>(i) / kAlong});
+        }
+    for (int i = 0; i < kAlong; ++i)
+        for (int j = 0; j < kAcross; ++j) {
+            const int a = base + i * (kAcross + 1) + j, b = a + 1, c = a + kAcross + 1, d = c + 1;
+            for (std::array<int, 3> tri : {std::array<int, 3>{a, b, c}, std::array<int, 3>{b, d, c}}) {
+                // Wound to face outward, along Cross(b - a, c - a).
+                const Vector3& p0 = m->vertices[tri[0]];
+                const Vector3 f = Vector3::Cross(m->vertices[tri[1]] - p0, m->vertices[tri[2]] - p0);
+                if (Vector3::Dot(f, m->normals[tri[0]]) < 0) std::swap(tri[1], tri[2]);
+                patch.insert(patch.end(), tri.begin(), tri.end());
+            }
+        }
+    m->SetSubMeshes({coat, markings, patch});
+    m->Apply();
+    return m;
+}
+
 // A drawn part without a collider: taps and rays go to the map, not to the animals' stand-in parts.
 GameObject* part(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
                  std::shared_ptr<Material> m) {
@@ -112,7 +157,7 @@ Color AnimalModels::MarkingsColour(int species) {
 }
 
 std::vector<Prefab> AnimalModels::Templates() {
-    auto body = Primitives::CapsuleMesh();
+    auto body = bodyMesh();
     auto head = Primitives::SphereMesh();
     std::vector<Prefab> out(AnimalStats::kSpeciesCount + 1);
     for (int n = 1; n <= AnimalStats::kSpeciesCount; ++n) {

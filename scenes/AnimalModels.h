@@ -1,8 +1,9 @@
 #pragma once
 // The animal templates by species number, as the controller's species component holds them
 // (entry 0 holds no species). Each model is a plain stand-in for the art: a body on a skinned
-// renderer with two material slots (coat and markings, the slots the looks tint), a head, a label
-// anchor above the body and the species' four animation clips.
+// renderer with two material slots (coat and markings) over sub-meshes of their own, and a third
+// sub-mesh for the sticker slot that the spirit look adds; a head, a label anchor above the body and
+// the species' four animation clips.
 #include <vector>
 
 #include "engine/core/Prefab.h"

@@ -7,7 +7,6 @@
 #include "controllers/Brain.h"
 #include "creatures/Ball.h"
 #include "creatures/ThrowBall.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,47 +14,32 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "scenes/ScenePieces.h"
+#include "scenes/SoundTable.h"
 
 namespace {
-
 constexpr float kBallRadius = 0.2f;
+}  // namespace
 
-std::shared_ptr<Material> material(const std::string& name, Color c) {
-    auto m = std::make_shared<Material>("Standard", name);
-    m->color = c;
-    return m;
-}
-
-// Drawn only: the ball's own collider is the one that flies.
-GameObject* shape(const std::string& name, PrimitiveType type, std::shared_ptr<Material> m,
-                  Transform* parent) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->AddComponent<MeshFilter>()->sharedMesh = Primitives::CreateMesh(type);
-    o->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
-    return o;
-}
-
-Prefab ballTemplate() {
-    auto shell = material("catch ball", Color::FromBytes(235, 70, 60));
-    return Prefab{"Ball", [shell] {
+Prefab CatchBallTemplate(const std::string& shellName, Color shellColour,
+                         CatchBall* (*addBall)(GameObject* root)) {
+    auto shell = ScenePieces::Flat(shellName, shellColour);
+    return Prefab{"Ball", [shell, addBall] {
                       GameObject* root = GameObject::Create("Ball");
                       auto* body = root->AddComponent<Rigidbody>();
                       body->mass = 1;
                       body->useGravity = false;
                       body->setFreezeRotation(true);
                       root->AddComponent<SphereCollider>()->radius = kBallRadius;
-                      GameObject* inner = shape("Ball", PrimitiveType::Sphere, shell, root->transform());
+                      GameObject* inner =
+                          ScenePieces::Shape("Ball", PrimitiveType::Sphere, shell, root->transform());
                       inner->transform()->localScale = Vector3::one() * (2 * kBallRadius);
-                      root->AddComponent<Ball>()->childBall = inner->transform();
+                      addBall(root)->childBall = inner->transform();
                       return root;
                   }};
 }
-
-}  // namespace
 
 void BuildCatchStage(Brain* brain) {
     if (!brain || brain->catchObjects.size() < 2) return;
@@ -65,14 +49,7 @@ void BuildCatchStage(Brain* brain) {
     Transform* s = stage->transform();
 
     // Wide enough that every ball lands on it and is cleared away.
-    GameObject* floor = shape("Catch Floor", PrimitiveType::Plane,
-                              material("catch floor", Color::FromBytes(110, 150, 80)), s);
-    floor->tag = "Floor";
-    floor->transform()->localPosition = Vector3(0, 0, 60);
-    floor->transform()->localScale = Vector3(20, 1, 20);
-    auto* ground = floor->AddComponent<BoxCollider>();
-    ground->center = Vector3(0, -0.05f, 0);
-    ground->size = Vector3(10, 0.1f, 10);
+    ScenePieces::Ground("Catch Floor", "Floor", Color::FromBytes(110, 150, 80), Vector3(0, 0, 60), 20, s);
 
     GameObject* cameraObject = GameObject::Create("Catch Camera", s);
     auto* cam = cameraObject->AddComponent<Camera>();
@@ -83,8 +60,8 @@ void BuildCatchStage(Brain* brain) {
     GameObject* marker = GameObject::Create("Target Marker", s);
     marker->transform()->localPosition = Vector3(0, 0.5f, 8);
 
-    GameObject* shadow =
-        shape("Ball Shadow", PrimitiveType::Cylinder, material("ball shadow", Color(0, 0, 0, 0.4f)), s);
+    GameObject* shadow = ScenePieces::Shape("Ball Shadow", PrimitiveType::Cylinder,
+                                            ScenePieces::Flat("ball shadow", Color(0, 0, 0, 0.4f)), s);
     shadow->transform()->localPosition = Vector3(0, 0.01f, -6);
     shadow->transform()->localScale = Vector3(0.4f, 0.005f, 0.4f);
     shadow->SetActive(false);
@@ -97,14 +74,16 @@ void BuildCatchStage(Brain* brain) {
     GameObject* curveSound = GameObject::Create("sound curve", s);
     auto* audio = curveSound->AddComponent<AudioSource>();
     audio->playOnAwake = false;
-    audio->clip = std::make_shared<AudioClip>("curve charged", 0.5f);
+    audio->clip = SoundTable::Clip("curve charged");
 
     GameObject* throwerObject = GameObject::Create("ThrowBall", throwerAt->transform());
     auto* press = throwerObject->AddComponent<SphereCollider>();
     press->radius = 0.45f;
     press->isTrigger = true;
     auto* thrower = throwerObject->AddComponent<ThrowBall>();
-    thrower->ball = ballTemplate();
+    thrower->ball =
+        CatchBallTemplate("catch ball", Color::FromBytes(235, 70, 60),
+                          [](GameObject* root) -> CatchBall* { return root->AddComponent<Ball>(); });
     thrower->ballShadow = shadow;
     thrower->targetMarker = marker->transform();
     thrower->curveParticle = particles;

@@ -10,6 +10,16 @@
 // "Ball" without a collider of its own. The throw velocity is clamped to (-3, 0.2, 0.5) .. (3, 4, 6),
 // which the one force of the release (factor 230 over the 0.02 s physics step) turns into a launch of
 // 4.6 times that velocity.
+#include <string>
+
+#include "engine/core/Prefab.h"
+#include "engine/math/Color.h"
+
 class Brain;
+class CatchBall;
+class GameObject;
 
 void BuildCatchStage(Brain* brain);
+
+// The ball template above with its ball component added by `addBall`.
+Prefab CatchBallTemplate(const std::string& shellName, Color shell, CatchBall* (*addBall)(GameObject* root));

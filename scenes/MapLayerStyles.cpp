@@ -46,6 +46,10 @@ std::shared_ptr<RoadFactorySettings> MapLayerStyles::Roads() {
         road(RoadType::Path, 1.5f, Color::FromBytes(175, 175, 170)),
         road(RoadType::Rail, 1.5f, Color::FromBytes(110, 110, 115)),
     };
+    // Every kind's strips lie in one plane: where two cross, the wider road shows, and rails (mostly
+    // the subway under the avenues) go beneath the streets.
+    for (size_t i = 0; i < a->SettingsRoad.size(); ++i)
+        a->SettingsRoad[i].Material->SetFloat("_DepthOffset", static_cast<float>(a->SettingsRoad.size() - i));
     return a;
 }
 

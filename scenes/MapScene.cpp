@@ -27,13 +27,6 @@ using Kartovel::Models::Plugins::MapImagePlugin;
 
 namespace {
 
-// The seeders start before the tile manager, so a first run finds the packaged block in the cache.
-void buildSeeders() {
-    GameObject* seed = GameObject::Create("CopyData");
-    seed->AddComponent<CopyData>();
-    seed->AddComponent<CopyMapData>();
-}
-
 GameObject* buildPlayer() {
     GameObject* player = GameObject::Create("Player");
     player->tag = "Player";
@@ -96,8 +89,15 @@ void addWater(GameObject* mapRoot) {
 }  // namespace
 
 TileManagerKel* BuildMapRoot(GameObject* player, BrainC* bridge) {
+    // The seeders are made first so that they start before the tile manager and a first run finds the
+    // packaged block in the cache, under the names the manager's factory list gives.
+    GameObject* seed = GameObject::Create("CopyData");
+    auto* folderCopy = seed->AddComponent<CopyData>();
+    auto* blockCopy = seed->AddComponent<CopyMapData>();
     GameObject* root = GameObject::Create("Map");
     TileManagerKel* tiles = root->AddComponent<TileManagerKel>();
+    folderCopy->tileManager = tiles;
+    blockCopy->tileManager = tiles;
     tiles->Latitude = Settings::GetFloat("start.latitude");
     tiles->Longitude = Settings::GetFloat("start.longitude");
     tiles->Range = 2;
@@ -120,7 +120,6 @@ void AddMapPlugins(GameObject* mapRoot, bool reportTiles) {
 }
 
 void BuildSceneMap() {
-    buildSeeders();
     GameObject* player = buildPlayer();
     buildCamera();
     BrainC* bridge = buildLocationBridge();

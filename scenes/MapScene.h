@@ -10,7 +10,7 @@ class TileManagerKel;
 void BuildSceneMap();
 
 // The tile manager's root "Map" around the start point, following `player` and reporting through
-// `bridge`; it has no plug-ins yet.
+// `bridge`, after the seeders of its cache; it has no plug-ins yet.
 Kartovel::Models::TileManagerKel* BuildMapRoot(GameObject* player, BrainC* bridge);
 
 // The map root's plug-ins as the game runs them, in this order: the ground, the layer factories for

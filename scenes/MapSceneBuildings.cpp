@@ -63,8 +63,10 @@ BuildingFactory* AddMapSceneBuildings(GameObject* mapRoot) {
     auto* buildings = object->AddComponent<BuildingFactory>();
     buildings->FactorySettings = MapSceneBuildingStyles();
     buildings->MergeMeshes = true;
-    // No colliders: taps and spawn rays reach the ground and the roads under the buildings.
-    buildings->AddMeshCollider = false;
+    // Spawn probes land on the roofs and place nothing there. The colliders are triggers, so the
+    // avatar walks through as before, and taps pass through them (MapControls::TouchedObject).
+    buildings->AddMeshCollider = true;
+    buildings->MeshCollidersAreTriggers = true;
     buildings->JustDrawEverythingFam = false;
     buildings->Order = 1.0f;
     buildings->_useTriangulationNet = false;

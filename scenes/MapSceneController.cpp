@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "controllers/Brain.h"
+#include "controllers/BuildingSeeThrough.h"
+#include "controllers/FPS.h"
 #include "controllers/HerdMemberRecord.h"
 #include "creatures/AnimalStats.h"
 #include "engine/audio/AudioClip.h"
@@ -21,12 +23,13 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "map/location/BrainC.h"
+#include "scenes/AnimalModels.h"
 #include "scenes/CatchStage.h"
 #include "scenes/GameSkin.h"
+#include "scenes/InsightRing.h"
 #include "scenes/MapSceneMenu.h"
 #include "scenes/MapSceneScores.h"
 #include "scenes/ScenePieces.h"
-#include "scenes/AnimalModels.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
@@ -107,7 +110,7 @@ void BuildMapSceneController() {
     cameraObject->transform()->localRotation = Quaternion::identity();
     cameraObject->transform()->LookAt(holder->transform()->position() + Vector3(0, 1.25f, 0));
     if (auto* cam = cameraObject->GetComponent<Camera>()) cam->farClipPlane = 60;
-    GameObject* insight = GameObject::Create("Insight", player->transform());
+    GameObject* insight = InsightRing::Create(player->transform());
 
     GameObject* light = GameObject::Create("Directional Light");
     auto* sun = light->AddComponent<Light>();
@@ -120,12 +123,18 @@ void BuildMapSceneController() {
     GameObject* herdCamera = GameObject::Create("Herd Camera", herdStage->transform());
     herdCamera->AddComponent<Camera>()->farClipPlane = 60;
     herdCamera->transform()->localPosition = Vector3(-1, 2, -8);
-    GameObject* herdName = GameObject::Create("Herd Name", herdStage->transform());
-    herdName->transform()->localPosition = Vector3(0, 4, 4);
+    // The herd name rides with the herd camera, so that it stays in its tap box at the top of the
+    // herd screen (W/2 - 50 hs, 0, 100 hs, 40 hs) whichever member is shown: 5 ahead, raised to the
+    // box's middle (20 hs down of 320), 12 hs high, so that 15 characters fit its width.
+    GameObject* herdName = GameObject::Create("Herd Name", herdCamera->transform());
+    constexpr float kNameDistance = 5, kTanHalfFov = 0.57735f;
+    herdName->transform()->localPosition =
+        Vector3(0, (1 - 2 * 20.0f / 320) * kTanHalfFov * kNameDistance, kNameDistance);
     herdName->transform()->localRotation = Quaternion::Euler(0, 180, 0);
     auto* herdNameText = herdName->AddComponent<TextMesh>();
     herdNameText->anchor = TextAnchor::MiddleCenter;
-    herdNameText->characterSize = 0.15f;
+    // Glyph height = characterSize x 13 (default size) x 0.1 world units; 12/320 of the view's height.
+    herdNameText->characterSize = 12.0f / 320 * 2 * kTanHalfFov * kNameDistance / 1.3f;
     herdStage->SetActive(false);
 
     // The catch stage, below the herd stage.
@@ -140,8 +149,7 @@ void BuildMapSceneController() {
     catchTarget->transform()->localPosition = Vector3(0, 0, 4);
     catchStage->SetActive(false);
 
-    GameObject* fpsDisplay = GameObject::Create("FPS");
-    fpsDisplay->AddComponent<TextMesh>()->text = "FPS: ";
+    FPS* meter = ScenePieces::FrameRateMeter();
 
     // The controller and its species component with the animal templates.
     GameObject* brainObject = GameObject::Create("Brain");
@@ -159,16 +167,20 @@ void BuildMapSceneController() {
     brain->playerController = controller;
     brain->cameraHolder = holder;
     brain->mainCamera = cameraObject;
+    auto* seeThrough = cameraObject->AddComponent<BuildingSeeThrough>();
+    seeThrough->targets = {player};
+    seeThrough->brain = brain;
     brain->effectTouch1 = ScenePieces::TapEffect("effect walk", Color::FromBytes(255, 255, 255));
     brain->effectTouch2 = ScenePieces::TapEffect("effect refused", Color::FromBytes(230, 60, 50));
     brain->effectTouch3 = ScenePieces::TapEffect("effect spirit walk", Color::FromBytes(120, 200, 255));
     brain->effectTouchCombat = ScenePieces::TapEffect("effect attack", Color::FromBytes(255, 170, 40));
     brain->Den = denTemplate();
-    brain->obj3DText = textTemplate("3D Text", 0.1f);
+    brain->obj3DText = ScenePieces::FloatingText();
     brain->EnemyID = Prefab{"Enemy Label", [] { return GameObject::Create("Enemy Label"); }};
     brain->EnemyIDHP = textTemplate("Enemy Health", 0.08f);
     brain->EnemyIDName = textTemplate("Name Label", 0.1f);
-    brain->fps = fpsDisplay;
+    brain->fps = meter->display;
+    brain->FPSscript = meter;
     brain->animalStats = species;
     brain->animalStatsOther = speciesScan;
     brain->sl = save;

@@ -1,6 +1,5 @@
 #pragma once
-// The map scene's advert relay "adm" (answering the controller) and the frame-rate meter on the
-// controller's display object. Runs after the controller exists.
+// The map scene's advert relay "adm", answering the controller. Runs after the controller exists.
 class Brain;
 
 void BuildMapSceneMenu(Brain& brain);

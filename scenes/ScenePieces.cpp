@@ -1,16 +1,41 @@
 #include "scenes/ScenePieces.h"
 
-#include "engine/audio/AudioClip.h"
+#include <utility>
+
+#include "controllers/FPS.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/TextMesh.h"
+#include "scenes/SoundTable.h"
 
 std::shared_ptr<Material> ScenePieces::Flat(const std::string& name, Color c) {
     auto m = std::make_shared<Material>("Standard", name);
     m->color = c;
     return m;
+}
+
+GameObject* ScenePieces::Shape(const std::string& name, PrimitiveType type, std::shared_ptr<Material> m,
+                               Transform* parent) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->AddComponent<MeshFilter>()->sharedMesh = Primitives::CreateMesh(type);
+    o->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
+    return o;
+}
+
+GameObject* ScenePieces::Ground(const std::string& name, const std::string& tag, Color c,
+                                Vector3 localPosition, float scale, Transform* parent) {
+    GameObject* o = Shape(name, PrimitiveType::Plane, Flat(name, c), parent);
+    o->tag = tag;
+    o->transform()->localPosition = localPosition;
+    o->transform()->localScale = Vector3(scale, 1, scale);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->center = Vector3(0, -0.05f, 0);
+    box->size = Vector3(10, 0.1f, 10);
+    return o;
 }
 
 Prefab ScenePieces::TapEffect(const std::string& name, Color c) {
@@ -26,22 +51,44 @@ Prefab ScenePieces::TapEffect(const std::string& name, Color c) {
                   }};
 }
 
+Prefab ScenePieces::FloatingText() {
+    return Prefab{"3D Text", [] {
+                      GameObject* o = GameObject::Create("3D Text");
+                      auto* text = o->AddComponent<TextMesh>();
+                      text->anchor = TextAnchor::MiddleCenter;
+                      text->alignment = TextAlignment::Center;
+                      text->characterSize = 0.1f;
+                      text->fontSize = 40;
+                      Destroy(o, 2.0f);
+                      return o;
+                  }};
+}
+
+FPS* ScenePieces::FrameRateMeter() {
+    GameObject* meter = GameObject::Create("FPS");
+    auto* fps = meter->AddComponent<FPS>();
+    fps->display = GameObject::Create("FPS Display", meter->transform());
+    return fps;
+}
+
 std::vector<ObjectRef<GameObject>> ScenePieces::Sounds(int count) {
-    static const char* const uses[28] = {
-        "click",  "close",    "re-roll",  "form switch", "energy",   "step 1",    "step 2",
-        "step 3", "refused",  "confirm",  "BG",          "medicine", "insight",   "counter",
-        "block",  "critical", "attack 1", "attack 2",    "attack 3", "hit taken", "heal",
-        "escape", "throw",    "ball hit", "catch",       "curve",    "run",       "gps"};
+    std::vector<std::string> uses;
+    for (int i = 0; i < count && i < SoundTable::kControllerSounds; ++i)
+        uses.push_back(SoundTable::At(i).use);
+    return Sounds(uses);
+}
+
+std::vector<ObjectRef<GameObject>> ScenePieces::Sounds(const std::vector<std::string>& uses) {
     GameObject* group = GameObject::Create("Sounds");
     std::vector<ObjectRef<GameObject>> out;
-    for (int i = 0; i < count && i < 28; ++i) {
-        const std::string name = "sound " + std::to_string(i) + " " + uses[i];
-        GameObject* o = GameObject::Create(name, group->transform());
+    for (size_t i = 0; i < uses.size(); ++i) {
+        const bool music = uses[i] == "BG";
+        GameObject* o = GameObject::Create("sound " + std::to_string(i) + " " + uses[i], group->transform());
         auto* a = o->AddComponent<AudioSource>();
-        a->playOnAwake = i == 10;
-        a->loop = i == 10;
-        a->clip = std::make_shared<AudioClip>(uses[i], i == 10 ? 0.0f : 0.5f);
-        if (i == 10) o->SetActive(false);
+        a->playOnAwake = music;
+        a->loop = music;
+        a->clip = SoundTable::Clip(uses[i]);
+        if (music) o->SetActive(false);
         out.emplace_back(o);
     }
     return out;

@@ -6,9 +6,7 @@
 
 #include "creatures/AnimalStats.h"
 #include "creatures/SpiritSelector.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -16,27 +14,10 @@
 #include "engine/render/RenderSettings.h"
 #include "scenes/GameSkin.h"
 #include "scenes/AnimalModels.h"
+#include "scenes/ScenePieces.h"
 #include "services/AdvertManager.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
-
-namespace {
-
-std::vector<ObjectRef<GameObject>> buildSounds() {
-    static const char* const uses[4] = {"click", "close", "re-roll", "stop"};
-    GameObject* group = GameObject::Create("Sounds");
-    std::vector<ObjectRef<GameObject>> out;
-    for (int i = 0; i < 4; ++i) {
-        GameObject* o = GameObject::Create("sound " + std::to_string(i) + " " + uses[i], group->transform());
-        auto* a = o->AddComponent<AudioSource>();
-        a->playOnAwake = false;
-        a->clip = std::make_shared<AudioClip>(uses[i], 0.3f);
-        out.emplace_back(o);
-    }
-    return out;
-}
-
-}  // namespace
 
 void BuildSceneSpirit() {
     GameObject* cam = GameObject::Create("Main Camera");
@@ -75,5 +56,5 @@ void BuildSceneSpirit() {
     selector->sl = save;
     selector->adm = relay;
     selector->herdObjects = {row, cam};
-    selector->soundObjs = buildSounds();
+    selector->soundObjs = ScenePieces::Sounds({"click", "close", "re-roll", "stop"});
 }

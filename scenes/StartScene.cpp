@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "scenes/GameSkin.h"
+#include "scenes/SoundTable.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
 #include "services/Startup.h"
@@ -30,7 +30,7 @@ void BuildSceneStartup() {
 
     GameObject* click = GameObject::Create("sound 0 click");
     auto* clickSource = click->AddComponent<AudioSource>();
-    clickSource->clip = std::make_shared<AudioClip>("click", 0.1f);
+    clickSource->clip = SoundTable::Clip("click");
     clickSource->playOnAwake = false;
 
     GameObject* saveObject = GameObject::Create("SaveLoad");

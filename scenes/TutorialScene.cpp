@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "controllers/BrainTutorial.h"
+#include "controllers/BuildingSeeThrough.h"
+#include "controllers/FPS.h"
 #include "controllers/TouchExtras.h"
 #include "creatures/AnimalStats.h"
 #include "engine/audio/AudioClip.h"
@@ -20,19 +22,19 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/TextMesh.h"
 #include "map/location/BrainC.h"
-#include "map/location/CopyData.h"
-#include "map/location/CopyMapData.h"
+#include "map/factories/LanduseFactory.h"
 #include "map/models/TileManagerKel.h"
+#include "scenes/AnimalModels.h"
 #include "scenes/GameSkin.h"
+#include "scenes/InsightRing.h"
 #include "scenes/MapScene.h"
 #include "scenes/ScenePieces.h"
-#include "scenes/AnimalModels.h"
 #include "services/Censor.h"
 #include "services/SaveLoad.h"
 
 using Kartovel::Models::TileManagerKel;
+using Kartovel::Models::Factories::LanduseFactory;
 
 namespace {
 
@@ -50,25 +52,16 @@ GameObject* box(const std::string& name, Vector3 at, Vector3 size, Color c, bool
     return o;
 }
 
-Prefab textTemplate() {
-    return Prefab{"3D Text", [] {
-                      GameObject* o = GameObject::Create("3D Text");
-                      auto* text = o->AddComponent<TextMesh>();
-                      text->anchor = TextAnchor::MiddleCenter;
-                      text->alignment = TextAlignment::Center;
-                      text->characterSize = 0.1f;
-                      text->fontSize = 40;
-                      Destroy(o, 2.0f);
-                      return o;
-                  }};
-}
-
 void buildMap(GameObject* player, BrainC* bridge) {
-    GameObject* seed = GameObject::Create("CopyData");
-    seed->AddComponent<CopyData>();
-    seed->AddComponent<CopyMapData>();
     TileManagerKel* tiles = BuildMapRoot(player, bridge);
+    // The practice tiles are no exploration: they cost no budget, so a new player's first GPS press
+    // on the map stays within it.
+    tiles->countsTowardBudget = false;
     AddMapPlugins(tiles->gameObject(), false);
+    // The tutorial's walk knows roads and map ground only: parks are drawn but have no collider, so a
+    // tap on one spirit-walks on the map ground under it, as on the map.
+    if (auto* landuse = tiles->gameObject()->GetComponentInChildren<LanduseFactory>(true))
+        landuse->AddMeshCollider = false;
 }
 
 }  // namespace
@@ -90,9 +83,10 @@ void BuildSceneTutorial() {
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<Camera>()->farClipPlane = 60;
     cameraObject->AddComponent<AudioListener>();
+    cameraObject->AddComponent<BuildingSeeThrough>()->targets = {player};
     cameraObject->transform()->localPosition = Vector3(0, 12, -10);
     cameraObject->transform()->LookAt(holder->transform()->position() + Vector3(0, 1.25f, 0));
-    GameObject* insight = GameObject::Create("Insight", player->transform());
+    GameObject* insight = InsightRing::Create(player->transform());
 
     GameObject* light = GameObject::Create("Directional Light");
     light->AddComponent<Light>()->type = LightType::Directional;
@@ -157,7 +151,10 @@ void BuildSceneTutorial() {
     tutorial->effectTouch1 = ScenePieces::TapEffect("effect walk", Color::FromBytes(255, 255, 255));
     tutorial->effectTouch2 = ScenePieces::TapEffect("effect refused", Color::FromBytes(230, 60, 50));
     tutorial->effectTouch3 = ScenePieces::TapEffect("effect spirit walk", Color::FromBytes(120, 200, 255));
-    tutorial->obj3DText = textTemplate();
+    tutorial->obj3DText = ScenePieces::FloatingText();
+    FPS* meter = ScenePieces::FrameRateMeter();
+    tutorial->fps = meter->display;
+    tutorial->FPSscript = meter;
     tutorial->animalStats = species;
     tutorial->sl = save;
     tutorial->soundObjs = ScenePieces::Sounds(11);

@@ -1,9 +1,13 @@
 #include "services/Censor.h"
 
 #include <initializer_list>
+#include <map>
 #include <utility>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/platform/AppPaths.h"
+#include "engine/platform/Files.h"
 
 namespace {
 
@@ -71,9 +75,36 @@ void Censor::Start() {
     censor();
 }
 
+const std::vector<std::string>& Censor::PackagedWords(const std::string& file) {
+    static std::map<std::string, std::vector<std::string>> read;
+    const std::string path = (AppPaths::StreamingAssetsPath() / file).string();
+    auto known = read.find(path);
+    if (known != read.end()) return known->second;
+    std::vector<std::string>& words = read[path];
+    std::string text;
+    if (const FileResult r = Files::ReadText(path, text); !r) {
+        Debug::LogWarning("name filter: no word list " + path + " (" + (r.notFound ? "not found" : r.error) +
+                          "); only the built-in lists are used");
+        return words;
+    }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string word;
+        for (size_t i = start; i < end; ++i)
+            if (text[i] != ' ' && text[i] != '\r') word += text[i];
+        if (!word.empty()) words.push_back(std::move(word));
+        start = end + 1;
+    }
+    return words;
+}
+
 void Censor::censor() {
     censor1 = split(censor1String);
     censor2 = split(censor2String);
+    const std::vector<std::string>& packaged = PackagedWords(wordListFile);
+    censor2.insert(censor2.end(), packaged.begin(), packaged.end());
     censor3 = split(censor3String);
     censorReplace = split(replacementWords);
 }

@@ -23,6 +23,7 @@ class Censor : public Behaviour {
         "crap,butt,damn, arse,turd,piss,fart,poop,bum ,breeding,mating,inbred, "
         "stud,mounting,hack,cheat,aimbot,"
         "spoof,exploit,glitch,modmenu,fakegps,dupe ,noclip";
+    // Word list 2: the entries of censor2String, then those of the packaged word list.
     std::vector<std::string> censor2;
     std::string censor2String =
         "sexy,nude,naked,boobs,horny,porn,xxx,kinky,lewd,erotic,bollocks,bugger,bastard,tosser,douche,"
@@ -32,6 +33,8 @@ class Censor : public Behaviour {
         "injector,keygen,cracked,warez,joystick,teleport,spoofer,freegems,freecoins,generator,unlimited,"
         "godmode,"
         "farmbot,autofarm,mockgps,locspoof,bypass,lagswitch,duping,rootkit,gmail,hotmail,http";
+    // The packaged list of vulgar words and slurs, one entry a line, in the packaged-assets folder.
+    std::string wordListFile = "names/naughty-words-en.txt";
     std::vector<std::string> censor3;
     std::string censor3String = "developer,admin,moderator,quennick,administrator";
     std::string censorWord;
@@ -42,8 +45,12 @@ class Censor : public Behaviour {
         "hoot,cluck";
 
     void Start() override;
-    // Splits the four comma-separated texts into their lists (at "," exactly, nothing trimmed).
+    // Splits the four comma-separated texts into their lists (at "," exactly, nothing trimmed) and
+    // adds the packaged word list to list 2, each entry without its spaces (list 2 is compared with a
+    // copy that has none). Without the file, one warning and the built-in lists.
     virtual void censor();
+    // The packaged word list's entries without their spaces; read once per file.
+    static const std::vector<std::string>& PackagedWords(const std::string& file);
     // Filters inputField, leaves the result in it and returns it. Status 1 is name mode (every caller).
     virtual std::string checkWords(int status);
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "controllers/Brain.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "services/Censor.h"
@@ -61,6 +62,51 @@ int* numberField(int index) {
         default:
             return nullptr;
     }
+}
+
+struct Range {
+    int lo, hi;
+};
+
+// The range a loaded number is held to on its own; the values that depend on the spirit level or a
+// skill's level are held to those once the whole save is in (clampToLevels).
+Range loadRange(int index) {
+    switch (index) {
+        case 2:  // herd maximum: from its initial 10 (it only grows) to the highest reward limit
+            return {10, Brain::herdMaxOverallFor(Brain::kSpiritLevelCap)};
+        case 3:
+            return {0, Brain::spiritEnergyMaxFor(Brain::kSpiritLevelCap)};
+        case 4:
+            return {Brain::spiritEnergyMaxFor(1), Brain::spiritEnergyMaxFor(Brain::kSpiritLevelCap)};
+        case 5:
+            return {0, Brain::kSpiritLevelCap * 10};
+        case 6:
+            return {1, Brain::kSpiritLevelCap};
+        case 7:
+        case 9:
+        case 11:
+            return {0, Brain::kSkillLevelCap * 10};
+        case 8:
+        case 10:
+        case 12:
+            return {1, Brain::kSkillLevelCap};
+        case 13:
+            return {0, 3};
+        case 19:
+            return {0, 1};
+        default:  // 15 to 18: 1 on, 2 off
+            return {1, 2};
+    }
+}
+
+// Brings a loaded value within `hi` and `lo`, with one warning line when it was outside.
+void holdTo(int index, int& field, int lo, int hi) {
+    const int was = field;
+    if (field < lo) field = lo;
+    if (field > hi) field = hi;
+    if (field != was)
+        Debug::LogWarning("saved value " + std::to_string(index) + " is " + std::to_string(was) +
+                          ", out of range; loaded as " + std::to_string(field));
 }
 
 }  // namespace
@@ -126,9 +172,11 @@ void SaveLoad::encrypt(int status) {
     encryptString = unscramble(PlayerPrefs::GetString(keyOf(status), ""));
     if (encryptString.empty()) return;
     // An edited or foreign store may hold anything; such a value counts as missing.
-    if (auto value = parseInt32(encryptString))
+    if (auto value = parseInt32(encryptString)) {
         *field = *value;
-    else
+        const Range r = loadRange(status);
+        holdTo(status, *field, r.lo, r.hi);
+    } else
         Debug::LogWarning("saved value " + std::to_string(status) + " is not a number; kept " +
                           std::to_string(*field));
 }
@@ -141,6 +189,7 @@ void SaveLoad::loadGame() {
     }
     for (int n = 2; n <= 19; ++n)
         if (n != 14) encrypt(n);
+    clampToLevels();
     loadOther();
     Censor* filter = censor.get();
     if (!filter) {
@@ -151,6 +200,18 @@ void SaveLoad::loadGame() {
     staticV::herdName = filter->checkWords(1);
     filter->inputField = staticV::playerName;
     staticV::playerName = filter->checkWords(1);
+}
+
+void SaveLoad::clampToLevels() {
+    // Experience never exceeds its level's need; energy and the herd maximum stay within what the
+    // spirit level gives.
+    holdTo(5, staticV::spiritXP, 0, staticV::spiritLevel * 10);
+    holdTo(7, staticV::insightXP, 0, staticV::insightLevel * 10);
+    holdTo(9, staticV::combatXP, 0, staticV::combatLevel * 10);
+    holdTo(11, staticV::medicineXP, 0, staticV::medicineLevel * 10);
+    holdTo(3, staticV::spiritEnergy, 0, Brain::spiritEnergyMaxFor(staticV::spiritLevel));
+    const Range herd = loadRange(2);
+    holdTo(2, staticV::herdMax, herd.lo, Brain::herdMaxOverallFor(staticV::spiritLevel));
 }
 
 void SaveLoad::loadOther() {

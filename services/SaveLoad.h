@@ -25,10 +25,19 @@ class SaveLoad : public Behaviour {
 
     // Loads the whole saved game: the herd first; with no herd nothing else is loaded.
     virtual void loadGame();
-    // Loads the value of saved value index `status` into its field of staticV.
+    // Loads the value of saved value index `status` into its field of staticV, held to the value's
+    // range (a value outside it is loaded as the nearest end, with a warning; the stored text stays
+    // until the game next stores that value).
+    //   2 herd maximum 10 to 70        3 spirit energy 0 to 20       4 its maximum 10 to 20
+    //   5 spirit experience 0 to 1000  6 spirit level 1 to 100
+    //   7, 9, 11 experience 0 to 500   8, 10, 12 levels 1 to 50
+    //   13 volume 0 to 3               15 to 18 graphics switches 1 to 2   19 tutorial 0 to 1
     virtual void encrypt(int status);
     // Stores the value of saved value index `status` and saves the store.
     virtual void crypt(int status);
+    // After a whole load: each skill's experience within its level's need, spirit energy and the
+    // herd maximum within what the spirit level gives (Brain's bonus table).
+    void clampToLevels();
     // Reads the herd name and the player name (a missing key reads as "").
     virtual void loadOther();
     // Writes the herd name and the player name and saves the store.

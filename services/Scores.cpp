@@ -68,7 +68,8 @@ Routine Scores::startScores() {
 Routine Scores::GetScore(int server) {
     ObjectRef<Scores> self(this);
     if (server == 2) ScoreUrl = ScoreUrlBU;
-    HttpRequest request = Http::PostForm(ScoreUrl, {{"limit", std::to_string(getLimitScore)}});
+    HttpRequest request = Http::PostForm(ScoreUrl, {{"limit", std::to_string(getLimitScore)}}, nullptr,
+                                         static_cast<size_t>(Settings::GetInt("http.maxScoresReplyBytes")));
     Score = "Loading....";
     co_await request;
     if (!self) co_return;
@@ -138,39 +139,44 @@ Routine Scores::submitWait() {
 void Scores::checkAlpha() {
     Brain* b = brain.get();
     if (!b) return;
+    using R = HerdMemberRecord;
+    // Record 0 whatever member the herd screen parsed last; that member is parsed again at the end.
+    b->getHerdStringArraySelected(0);
     std::vector<std::string>& f = b->herdStringArray;
+    alphaFieldCount = static_cast<int>(f.size());
     const int species = b->animalStats ? static_cast<int>(b->animalStats->animalAni.size()) : 0;
-    const int stickers = static_cast<int>(b->stickers.size());
-    struct Limit {
-        int field;
-        int above;  // out of range when the value is above this
-        int becomes;
-    };
-    const Limit limits[] = {
-        {HerdMemberRecord::Species, species - 1, 8},
-        {HerdMemberRecord::Level, 100, 100},
-        {HerdMemberRecord::Captures, 9999, 9999},
-        {HerdMemberRecord::Victories, 9999, 9999},
-        {HerdMemberRecord::Stars, 5, 3},
-        {HerdMemberRecord::Distance, 9999, 9999},
-        {HerdMemberRecord::Health, 998, 999},
-        {HerdMemberRecord::AnimalColour, 23, 1},
-        {HerdMemberRecord::SpiritColour, 23, 1},
-        {HerdMemberRecord::Sticker, stickers - 1, 1},
-        {HerdMemberRecord::StickerColour, 23, 1},
-        {HerdMemberRecord::LevelUps, 100, 100},
-    };
-    for (const Limit& l : limits) {
+    bool changed = false;
+    for (const R::Limit& l : R::PublishedLimits(species, static_cast<int>(b->stickers.size()))) {
         if (l.field >= static_cast<int>(f.size())) continue;
         int v = 0;
-        if (l.field == HerdMemberRecord::Health) {
-            if (HerdMemberRecord::HealthValue(f) < 1000) continue;
-        } else if (!HerdMemberRecord::ParseInt(f[l.field], v) || v <= l.above) {
+        int becomes = 0;
+        if (l.field == R::Health) {
+            // Health is a whole number; a fraction is dropped.
+            v = static_cast<int>(R::HealthValue(f));
+            if (v > l.highest)
+                becomes = l.above;
+            else if (f[l.field] != std::to_string(v))
+                becomes = v;
+            else
+                continue;
+        } else if (!R::ParseInt(f[l.field], v)) {
+            becomes = R::Fallback(l.field);
+        } else if (v > l.highest) {
+            becomes = l.above;
+        } else if (v < l.lowest) {
+            becomes = l.field == R::Species ? R::kFallbackSpecies : l.lowest;
+        } else {
             continue;
         }
-        f[l.field] = std::to_string(l.becomes);
-        b->setHerdStringArrayAll(0);
+        f[l.field] = std::to_string(becomes);
+        changed = true;
     }
+    if (changed) {
+        b->setHerdStringArrayAll(0);
+        // The alpha's live values follow, so the next write of record 0 keeps what was published.
+        b->alphaValuesFromRecord();
+    }
+    b->getHerdStringArraySelected(b->herdNoSelected - 1);
 }
 
 Routine Scores::PostScore(int status) {
@@ -194,16 +200,20 @@ Routine Scores::PostScore(int status) {
     if (Brain* b = brain.get()) {
         const std::string alpha = b->herdStringArrayAll.empty() ? "" : b->herdStringArrayAll[0];
         const int len = static_cast<int>(alpha.size());
-        if (len >= pvpMinLength && len <= pvpMaxLength && b->herdStringArray.size() >= 13) pvpRecord = alpha;
+        if (len >= pvpMinLength && len <= pvpMaxLength && alphaFieldCount >= HerdMemberRecord::kFieldCount)
+            pvpRecord = alpha;
     }
-    HttpRequest request = Http::PostForm(ScoreUrl, {{"device", SystemInfo::deviceModel()},
-                                                    {"uid", SystemInfo::deviceUniqueIdentifier()},
-                                                    {"name", submitName},
-                                                    {"spirit", std::to_string(staticV::spiritLevel)},
-                                                    {"insight", std::to_string(staticV::insightLevel)},
-                                                    {"combat", std::to_string(staticV::combatLevel)},
-                                                    {"medicine", std::to_string(staticV::medicineLevel)},
-                                                    {"pvp", pvpRecord}});
+    HttpRequest request =
+        Http::PostForm(ScoreUrl,
+                       {{"device", SystemInfo::deviceModel()},
+                        {"uid", SystemInfo::deviceUniqueIdentifier()},
+                        {"name", submitName},
+                        {"spirit", std::to_string(staticV::spiritLevel)},
+                        {"insight", std::to_string(staticV::insightLevel)},
+                        {"combat", std::to_string(staticV::combatLevel)},
+                        {"medicine", std::to_string(staticV::medicineLevel)},
+                        {"pvp", pvpRecord}},
+                       nullptr, static_cast<size_t>(Settings::GetInt("http.maxScoresReplyBytes")));
     co_await request;
     if (!self) co_return;
     if (!request.ok() || request.text().find("done") == std::string::npos) {
@@ -376,9 +386,13 @@ void Scores::pvpGUI() {
                        "'s alpha spirit will appear to battle and catch!",
                    small);
         if (pressed) {
-            if (b) b->spiritEnergyUp(-kSummonCost);
-            if (b)
-                if (PVP* p = b->pvp.get()) p->spawnPVPEnemy();
+            // Paid only for a bot that appears: without ground near the player, or with a record
+            // that summons nothing, the energy stays.
+            PVP* p = b ? b->pvp.get() : nullptr;
+            if (p && p->spawnPVPEnemy())
+                b->spiritEnergyUp(-kSummonCost);
+            else
+                Debug::Log("pvp bot: none summoned, no spirit energy taken");
             showPVPGUI = false;
             savePlayerName();
             if (b) {
@@ -396,8 +410,7 @@ void Scores::pvpGUI() {
         if (pressed) {
             if (b) {
                 b->playSound(0);
-                if (GameObject* adm = b->adm.get())
-                    adm->SendMessage("ShowRewardedVideo", 1, SendMessageOptions::DontRequireReceiver);
+                b->requestAdvert(1);
             }
         }
     }

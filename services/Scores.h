@@ -50,7 +50,8 @@ class Scores : public Behaviour {
     bool showPVPGUI = false;
     int pvpMaxLength = 61;
     int pvpMinLength = 24;
-    std::string pvpOwner;  // the filtered name of the row whose bot the dialog offers
+    std::string pvpOwner;     // the filtered name of the row whose bot the dialog offers
+    int alphaFieldCount = 0;  // fields of the alpha record at the last check
 
     static constexpr const char* kScriptPath = "/highScores/scoresKORU.php?";
     static constexpr double kBackupAfterSeconds = 5.0;

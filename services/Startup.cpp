@@ -12,8 +12,8 @@
 #include "engine/render/RenderSettings.h"
 #include "services/SaveLoad.h"
 #include "services/VCSIP.h"
-#include "services/staticV.h"
 #include "services/Volume.h"
+#include "services/staticV.h"
 
 namespace {
 constexpr const char* kCreditKey = "credit.text";
@@ -123,8 +123,11 @@ void Startup::OnGUI() {
     // Plain text: the GUI draws it as it stands, so server news can carry no markup.
     GUI::Label(Rect(W / 2 - 100 * hs, H / 2 - 50 * hs, 200 * hs, 100 * hs), text, "defaultTextWhiteSmall");
 
+    // The credit goes over its button's frame, not under it, so that it can be read; a label takes no
+    // press, so the button still takes it.
+    const bool credit = GUI::Button(Rect(W / 2 - 110 * hs, H - 60 * hs, 220 * hs, 40 * hs), "", "frame5by1");
     GUI::Label(Rect(W / 2 - 100 * hs, H - 60 * hs, 200 * hs, 40 * hs), CreditText(), "defaultTextWhiteSmall");
-    if (GUI::Button(Rect(W / 2 - 110 * hs, H - 60 * hs, 220 * hs, 40 * hs), "", "frame5by1") && waited) {
+    if (credit && waited) {
         Application::OpenURL(WebsiteAddress());
         StartCoroutine(Wait(0.2f));
     }

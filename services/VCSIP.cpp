@@ -62,7 +62,8 @@ Routine VCSIP::getVCSIP(int server) {
     setup();
     if (server == 2) url = urlBU;
     HttpRequest request = Http::PostForm(
-        url, {{"game", game}, {"deviceModel", deviceModel}, {"uniqueID", uid}, {"BuniqueID", buid}});
+        url, {{"game", game}, {"deviceModel", deviceModel}, {"uniqueID", uid}, {"BuniqueID", buid}}, nullptr,
+        static_cast<size_t>(Settings::GetInt("http.maxCheckReplyBytes")));
     text = kConnecting;
     co_await request;
     if (!self) co_return;

@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+
+AudioSource::AudioSource() {
+    AudioModule::Register(this);
+}
+
+AudioSource::~AudioSource() {
+    AudioModule::Unregister(this);
+}
 
 bool AudioSource::canStart(const char* what) const {
     if (isActiveAndEnabled()) return true;
@@ -26,7 +36,10 @@ void AudioSource::Play() {
     playing_ = clip != nullptr;
     paused_ = false;
     time_ = 0;
-    if (playing_) traceStart(clip.get());
+    if (playing_) {
+        ++starts_;
+        traceStart(clip.get());
+    }
 }
 
 void AudioSource::Pause() {
@@ -45,17 +58,23 @@ void AudioSource::endClip() {
 
 void AudioSource::Stop() {
     endClip();
-    oneShotsLeft_.clear();
+    for (const OneShot& s : oneShots_)
+        if (s.voice.id) endedVoices_.push_back(s.voice.id);
+    oneShots_.clear();
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     if (!c || !canStart("play one shot on")) return;
-    oneShotsLeft_.push_back(c->length > 0 ? c->length : -1.0f);
     traceStart(c.get());
+    OneShot s;
+    s.left = c->length > 0 ? c->length : -1.0f;
+    s.scale = volumeScale;
+    s.clip = std::move(c);
+    oneShots_.push_back(std::move(s));
 }
 
 bool AudioSource::isPlaying() const {
-    return (playing_ && !paused_) || !oneShotsLeft_.empty();
+    return (playing_ && !paused_) || !oneShots_.empty();
 }
 
 void AudioSource::OnEnable() {
@@ -69,9 +88,13 @@ void AudioSource::OnDisable() {
 void AudioSource::Update() {
     if (AudioListener::pause) return;
     float step = Time::deltaTime * std::fabs(pitch);
-    for (float& left : oneShotsLeft_)
-        if (left >= 0) left = std::max(0.0f, left - step);
-    oneShotsLeft_.erase(std::remove(oneShotsLeft_.begin(), oneShotsLeft_.end(), 0.0f), oneShotsLeft_.end());
+    for (OneShot& s : oneShots_)
+        if (s.left >= 0) s.left = std::max(0.0f, s.left - step);
+    auto ended =
+        std::remove_if(oneShots_.begin(), oneShots_.end(), [](const OneShot& s) { return s.left == 0; });
+    for (auto it = ended; it != oneShots_.end(); ++it)
+        if (it->voice.id) endedVoices_.push_back(it->voice.id);
+    oneShots_.erase(ended, oneShots_.end());
     if (!playing_ || paused_) return;
     time_ += step;
     float len = clip ? clip->length : 0;
@@ -80,5 +103,57 @@ void AudioSource::Update() {
             time_ = std::fmod(time_, len);
         else
             endClip();
+    }
+}
+
+void AudioSource::syncVoice(AudioBackend& backend, Voice& v, float vol, bool loops, bool held) {
+    if (!v.id) return;
+    if (vol != v.volume) backend.setVolume(v.id, vol);
+    if (loops != v.loop) backend.setLoop(v.id, loops);
+    if (held != v.held) held ? backend.pause(v.id) : backend.resume(v.id);
+    v.volume = vol;
+    v.loop = loops;
+    v.held = held;
+}
+
+void AudioSource::syncVoices(AudioBackend& backend, float master, bool holdAll) {
+    for (int id : endedVoices_) backend.stop(id);
+    endedVoices_.clear();
+    const float base = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * master;
+
+    if (starts_ != startSent_ || !playing_) {
+        if (main_.id) backend.stop(main_.id);
+        main_ = Voice{};
+    }
+    if (playing_ && starts_ != startSent_) {
+        startSent_ = starts_;
+        main_.id = backend.play(*clip, base, loop);
+        main_.volume = base;
+        main_.loop = loop;
+    }
+    syncVoice(backend, main_, base, loop, paused_ || holdAll);
+
+    for (OneShot& s : oneShots_) {
+        const float vol = std::clamp(base * s.scale, 0.0f, 1.0f);
+        if (!s.sent) {
+            s.sent = true;
+            s.voice.id = backend.play(*s.clip, vol, false);
+            s.voice.volume = vol;
+        }
+        syncVoice(backend, s.voice, vol, false, holdAll);
+    }
+}
+
+void AudioSource::releaseVoices(AudioBackend& backend) {
+    for (int id : endedVoices_) backend.stop(id);
+    endedVoices_.clear();
+    if (main_.id) backend.stop(main_.id);
+    main_ = Voice{};
+    // A later backend starts what is still playing afresh, but not one-shots already heard.
+    startSent_ = 0;
+    for (OneShot& s : oneShots_) {
+        if (s.voice.id) backend.stop(s.voice.id);
+        s.voice = Voice{};
+        s.sent = true;
     }
 }

@@ -2,7 +2,9 @@
 // Components are attached to a GameObject and live and die with it. Behaviour is the base of
 // scripted components: it receives the lifecycle callbacks below (see Engine.h for when each runs),
 // runs routines and takes by-name calls.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Messages.h"
@@ -94,8 +96,25 @@ public:
     bool IsInvoking() const;
     bool IsInvoking(const std::string& method) const;
 
+    // The per-frame callbacks a class overrides. The engine visits a behaviour only in the frame steps
+    // it has a callback for, so that objects that do nothing each frame cost nothing each frame.
+    enum Callback : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
+    template <class T>
+    static constexpr uint8_t CallbacksOf() {
+        using Plain = void (Behaviour::*)();
+        uint8_t m = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) m |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) m |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) m |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnGUI), Plain>) m |= kOnGUI;
+        return m;
+    }
+
     // Engine bookkeeping.
-    bool awoken = false;      // Awake has run
-    bool started = false;     // Start has run
-    bool enabledLive = false; // OnEnable ran more recently than OnDisable
+    bool awoken = false;       // Awake has run
+    bool started = false;      // Start has run
+    bool enabledLive = false;  // OnEnable ran more recently than OnDisable
+    bool startQueued = false;  // waits in the engine's list of behaviours that may need Start
+    uint8_t callbacks = kFixedUpdate | kUpdate | kLateUpdate | kOnGUI;  // set when added to an object
+    uint64_t creationOrder = 0;  // place among all behaviours added so far
 };

@@ -77,19 +77,20 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     return out;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g;) {
-        if (!g->active_) return false;
-        Transform* p = g->transform_->parent();
-        g = p ? p->gameObject() : nullptr;
-    }
-    return true;
+bool GameObject::refreshActive() const {
+    bool active = active_;
+    if (active)
+        if (Transform* p = transform_->parent()) active = p->gameObject()->activeInHierarchy();
+    activeCached_ = active;
+    activeSeen_ = activityEpoch_;
+    return active;
 }
 
 void GameObject::SetActive(bool value) {
     if (value == active_) return;
     bool was = activeInHierarchy();
     active_ = value;
+    HierarchyChanged();
     if (activeInHierarchy() != was) Engine::instance().onActiveChanged(this, was);
 }
 
@@ -164,7 +165,9 @@ void Engine::reset() {
     // Free every object; no callbacks run (the world is being torn down).
     std::vector<std::unique_ptr<GameObject>> objs = std::move(e.objects_);
     e.objects_.clear();
-    e.behaviours_.clear();
+    for (auto& list : e.steps_) list.clear();
+    e.unstarted_.clear();
+    e.listHoles_ = false;
     for (auto it = objs.rbegin(); it != objs.rend(); ++it) it->reset();
     e.pendingAwake_.clear();
     e.pendingDestroy_.clear();
@@ -271,12 +274,29 @@ void Engine::wake(Behaviour* b) {
     }
     if (b->enabled && !b->enabledLive && g->activeInHierarchy()) {
         b->enabledLive = true;
+        ObjectRef<Behaviour> keep(b);
         b->OnEnable();
+        if (!keep) return;
     }
+    if (b->enabled && g->activeInHierarchy()) queueStart(b);
+}
+
+void Engine::queueStart(Behaviour* b) {
+    if (b->started || b->startQueued) return;
+    b->startQueued = true;
+    const StartEntry e{b->creationOrder, b};
+    auto at = std::upper_bound(unstarted_.begin(), unstarted_.end(), e,
+                               [](const StartEntry& x, const StartEntry& y) { return x.order < y.order; });
+    // One placed before the running pass's position waits for the next pass, as it would have in a
+    // scan of all behaviours in creation order.
+    if (inStarts_ && static_cast<size_t>(at - unstarted_.begin()) <= startCursor_) ++startCursor_;
+    unstarted_.insert(at, e);
 }
 
 void Engine::onComponentAdded(Behaviour* b) {
-    behaviours_.push_back(b);
+    b->creationOrder = ++creationOrder_;
+    for (int s = 0; s < kSteps; ++s)
+        if (b->callbacks & (1 << s)) steps_[s].push_back(b);
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(ObjectRef<Behaviour>(b));
         return;
@@ -392,6 +412,7 @@ void Engine::prepareDestroy(GameObject* obj, std::vector<GameObject*>& doomed) {
         auto& sib = t->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
         t->parent_ = nullptr;
+        GameObject::HierarchyChanged();
     }
     doomed.insert(doomed.end(), tree.begin(), tree.end());
 }
@@ -417,6 +438,7 @@ void Engine::freeObjects(std::vector<GameObject*>& doomed) {
             auto& sib = t->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
             t->parent_ = nullptr;
+            GameObject::HierarchyChanged();
         }
     }
     std::sort(doomed.begin(), doomed.end());
@@ -428,6 +450,7 @@ void Engine::freeObjects(std::vector<GameObject*>& doomed) {
     }
     // Children are detached from a doomed parent before anything is freed.
     for (GameObject* g : doomed) g->transform()->children_.clear();
+    GameObject::HierarchyChanged();
     std::vector<std::unique_ptr<GameObject>> freed;
     for (auto& o : objects_)
         if (o && std::binary_search(doomed.begin(), doomed.end(), o.get())) freed.push_back(std::move(o));
@@ -436,12 +459,7 @@ void Engine::freeObjects(std::vector<GameObject*>& doomed) {
     for (auto& g : freed)
         for (auto& c : g->components_) gone.push_back(c.get());
     std::sort(gone.begin(), gone.end());
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [&](Behaviour* b) {
-                                         return std::binary_search(gone.begin(), gone.end(),
-                                                                   static_cast<const Component*>(b));
-                                     }),
-                      behaviours_.end());
+    forget(gone);
     freed.clear();  // references read null from here on
     doomed.clear();
     dirty_ = true;
@@ -476,7 +494,7 @@ void Engine::flushDestroys() {
                 if (b->awoken) b->OnDestroy();
                 for (auto& r : routines_)
                     if (r->starter.get() == b) stopRoutine(r);
-                behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+                forget({b});
             }
             auto& cs = g->components_;
             for (auto it = cs.begin(); it != cs.end(); ++it)
@@ -670,13 +688,58 @@ bool Engine::callable(Behaviour* b) const {
     return b->enabled && !g->destroyPending() && g->activeInHierarchy();
 }
 
+void Engine::forget(const std::vector<const Component*>& gone) {
+    if (gone.empty()) return;
+    auto isGone = [&](const Behaviour* b) {
+        return b && std::binary_search(gone.begin(), gone.end(), static_cast<const Component*>(b));
+    };
+    for (auto& list : steps_)
+        for (Behaviour*& b : list)
+            if (isGone(b)) b = nullptr;
+    for (StartEntry& e : unstarted_)
+        if (isGone(e.b)) e.b = nullptr;
+    listHoles_ = true;
+    compactLists();
+}
+
+void Engine::compactLists() {
+    if (!listHoles_ || stepping_ > 0 || inStarts_) return;
+    listHoles_ = false;
+    for (auto& list : steps_) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    unstarted_.erase(
+        std::remove_if(unstarted_.begin(), unstarted_.end(), [](const StartEntry& e) { return !e.b; }),
+        unstarted_.end());
+}
+
 void Engine::runStarts() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    if (unstarted_.empty()) return;
+    inStarts_ = true;
+    for (startCursor_ = 0; startCursor_ < unstarted_.size(); ++startCursor_) {
+        Behaviour* b = unstarted_[startCursor_].b;
+        if (!b) continue;
+        GameObject* g = b->gameObject();
+        // Waiting for destruction: freed at the end of the frame, or kept when taken out of the tree.
+        if (!b->started && b->awoken && b->enabled && g->activeInHierarchy() && g->destroyPending()) continue;
+        unstarted_[startCursor_].b = nullptr;
+        listHoles_ = true;
+        b->startQueued = false;
+        // Deactivated or disabled: queued again when woken.
         if (b->started || !b->awoken || !callable(b)) continue;
         b->started = true;
         b->Start();
     }
+    inStarts_ = false;
+    compactLists();
+}
+
+void Engine::runStep(Step step, void (Behaviour::*callback)(), size_t limit) {
+    ++stepping_;
+    const std::vector<Behaviour*>& list = steps_[step];
+    for (size_t i = 0; i < list.size() && i < limit; ++i) {
+        Behaviour* b = list[i];
+        if (b && b->started && callable(b)) (b->*callback)();
+    }
+    --stepping_;
 }
 
 void Engine::tick(double dt) {
@@ -707,36 +770,23 @@ void Engine::tick(double dt) {
     const double step = Time::fixedDeltaTime;
     while (fixedAccum_ + kTimeTolerance >= step) {
         fixedAccum_ -= step;
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b->started && callable(b)) b->FixedUpdate();
-        }
+        runStep(kFixedStep, &Behaviour::FixedUpdate);
         for (auto& m : modules_) m->fixedStep(static_cast<float>(step));
     }
     if (fixedAccum_ < 0) fixedAccum_ = 0;
 
     // 5. Update
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started && callable(b)) b->Update();
-    }
+    runStep(kUpdateStep, &Behaviour::Update, steps_[kUpdateStep].size());
 
     // 6. invocations and routines
     runScheduler();
 
     // 7. LateUpdate
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started && callable(b)) b->LateUpdate();
-    }
+    runStep(kLateStep, &Behaviour::LateUpdate);
 
     // 8. one GUI pass
     for (auto& m : modules_) m->beginGUI();
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started && callable(b)) b->OnGUI();
-    }
+    runStep(kGUIStep, &Behaviour::OnGUI);
     for (auto& m : modules_) m->endGUI();
 
     // 9. render
@@ -757,4 +807,5 @@ void Engine::tick(double dt) {
         loadSceneNow(pendingScene_);
     }
     pruneDead();
+    compactLists();
 }

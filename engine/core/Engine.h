@@ -23,6 +23,7 @@
 // before the first Update. Deactivating an object stops the routines it owns (a later activation does
 // not resume them); its pending invocations keep running. Destroying it ends both without resuming.
 // Times compare with a tolerance of 1e-6 s, so that waits land on the frame a fixed frame time reaches.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -122,7 +123,12 @@ private:
         bool cancelled = false;
     };
     void wake(Behaviour* b);
+    void queueStart(Behaviour* b);
     void runStarts();
+    enum Step { kFixedStep, kUpdateStep, kLateStep, kGUIStep, kSteps };
+    void runStep(Step step, void (Behaviour::*callback)(), size_t limit = SIZE_MAX);
+    void forget(const std::vector<const Component*>& gone);  // sorted
+    void compactLists();
     void runScheduler();
     void resume(const std::shared_ptr<RoutineState>& s);
     void setWait(const std::shared_ptr<RoutineState>& s);
@@ -135,7 +141,21 @@ private:
     bool callable(Behaviour* b) const;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // The behaviours each per-frame step visits: those whose class has that step's callback, in
+    // creation order. A removed one leaves a null while a step runs; the list is compacted after.
+    std::vector<Behaviour*> steps_[kSteps];
+    // Behaviours that may need their Start (woken while active and enabled, not started), in creation
+    // order. Start runs in that order; one queued during the pass runs in it when it comes later.
+    struct StartEntry {
+        uint64_t order;
+        Behaviour* b;  // null once done or forgotten
+    };
+    std::vector<StartEntry> unstarted_;
+    size_t startCursor_ = 0;
+    bool inStarts_ = false;
+    int stepping_ = 0;        // step loops running (lists must keep their places)
+    bool listHoles_ = false;  // some list holds nulls
+    uint64_t creationOrder_ = 0;
     std::vector<ObjectRef<Behaviour>> pendingAwake_;
     std::vector<ObjectRef<GameObject>> pendingDestroy_;
     std::vector<ObjectRef<Component>> pendingComponentDestroy_;

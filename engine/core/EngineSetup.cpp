@@ -1,5 +1,6 @@
 #include "engine/core/EngineSetup.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIModule.h"
 #include "engine/input/InputModule.h"
@@ -17,4 +18,5 @@ void InstallEngineModules() {
     e.addModule(std::make_unique<PhysicsModule>());
     e.addModule(std::make_unique<GUIModule>());
     e.addModule(std::make_unique<RenderModule>());
+    e.addModule(std::make_unique<AudioModule>());
 }

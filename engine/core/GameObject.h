@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, a Transform and components. Objects are made with
 // GameObject::Create or by instantiating a Prefab and are owned by the engine; Object::Destroy removes
 // them at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,15 @@ public:
 
     Transform* transform() const { return transform_; }
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Remembered until an active flag or a parent changes anywhere (HierarchyChanged), since the engine
+    // asks it of every behaviour and collider each frame.
+    bool activeInHierarchy() const {
+        if (activeSeen_ == activityEpoch_) return activeCached_;
+        return refreshActive();
+    }
+    // Forgets every remembered activeInHierarchy; the engine calls it whenever an active flag or a
+    // parent changes.
+    static void HierarchyChanged() { ++activityEpoch_; }
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
     bool destroyPending() const { return destroyPending_; }
@@ -33,6 +42,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) raw->callbacks = Behaviour::CallbacksOf<T>();
         attach(std::move(c));
         return raw;
     }
@@ -91,8 +101,13 @@ private:
         for (Transform* ch : transform_->children()) ch->gameObject()->collect<T>(out, includeInactive);
     }
 
+    bool refreshActive() const;
+
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t activityEpoch_ = 1;
+    mutable uint64_t activeSeen_ = 0;  // the epoch activeCached_ belongs to
+    mutable bool activeCached_ = false;
     bool active_ = true;
     bool destroyPending_ = false;    // Destroy was called; it takes effect at the end of the frame
     bool dontDestroyOnLoad_ = false; // survives scene loads (root objects only)

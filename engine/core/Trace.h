@@ -1,6 +1,6 @@
 #pragma once
 // The run's trace: one line per notable event, "time frame kind details". Kinds in use: scene, log,
-// http, screen, popup, gui-text, save, tile. Kept in memory for tests and written to a file with
+// http, screen, popup, gui-text, save, tile, sound. Kept in memory for tests and written to a file with
 // --trace.
 #include <string>
 #include <vector>
@@ -19,5 +19,6 @@ std::vector<TraceEvent> EventsOf(const std::string& kind);
 void Clear();
 // Opens (truncates) the trace file; false when it cannot be written.
 bool OpenFile(const std::string& path);
-void CloseFile();
+// Closes the trace file; false when any line could not be written to it (a full disk).
+bool CloseFile();
 }  // namespace Trace

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 
@@ -24,6 +25,7 @@ void Transform::SetParent(Transform* p, bool keepWorld) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
+    GameObject::HierarchyChanged();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
@@ -117,4 +119,32 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
 Vector3 Transform::TransformVector(Vector3 v) const {
     Vector3 r = localRotation * Vector3::Scale(v, localScale);
     return parent_ ? parent_->TransformVector(r) : r;
+}
+
+uint64_t Transform::comparePose() const {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Quaternion) == 4 * sizeof(float));
+    if (poseVersion_ == 0 || std::memcmp(poseSeen_, &localPosition, sizeof(Vector3)) != 0 ||
+        std::memcmp(poseSeen_ + 3, &localRotation, sizeof(Quaternion)) != 0 ||
+        std::memcmp(poseSeen_ + 7, &localScale, sizeof(Vector3)) != 0) {
+        std::memcpy(poseSeen_, &localPosition, sizeof(Vector3));
+        std::memcpy(poseSeen_ + 3, &localRotation, sizeof(Quaternion));
+        std::memcpy(poseSeen_ + 7, &localScale, sizeof(Vector3));
+        poseVersion_ = ++poseVersions_;
+    }
+    poseCheckedIn_ = poseScopeDepth_ > 0 ? poseScope_ : 0;
+    return poseVersion_;
+}
+
+uint64_t Transform::compareWorld() const {
+    const uint64_t pose = poseVersion();
+    const uint64_t up = parent_ ? parent_->worldVersion() : 0;
+    if (worldVersion_ == 0 || pose != worldSeenPose_ || up != worldSeenParent_ ||
+        parent_ != worldSeenParentAt_) {
+        worldSeenPose_ = pose;
+        worldSeenParent_ = up;
+        worldSeenParentAt_ = parent_;
+        worldVersion_ = ++poseVersions_;
+    }
+    worldCheckedIn_ = poseScopeDepth_ > 0 ? poseScope_ : 0;
+    return worldVersion_;
 }

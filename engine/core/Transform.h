@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale relative to the parent; world values are derived on every read.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,49 @@ public:
     Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
     Vector3 TransformVector(Vector3 v) const;
 
-private:
+    // ---- engine side: telling that a pose has not changed without comparing the whole chain
+    // A number that changes whenever the local values differ from what they were when it was last
+    // asked for; never the same number for two different poses, or for two transforms. Inside a
+    // PoseScope each transform compares its values once: a scope is only opened around reads.
+    uint64_t poseVersion() const {
+        if (poseScopeDepth_ > 0 && poseCheckedIn_ == poseScope_) return poseVersion_;
+        return comparePose();
+    }
+    // The same for the world pose: changes whenever this transform's or a parent's pose changes, or
+    // the parent does. Inside a PoseScope, children of one parent share the parent's check.
+    uint64_t worldVersion() const {
+        if (poseScopeDepth_ > 0 && worldCheckedIn_ == poseScope_) return worldVersion_;
+        return compareWorld();
+    }
+
+  private:
+    uint64_t comparePose() const;
+    uint64_t compareWorld() const;
     friend class GameObject;
     friend class Engine;
+    friend class PoseScope;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable float poseSeen_[10] = {};
+    mutable uint64_t poseVersion_ = 0;
+    mutable uint64_t poseCheckedIn_ = 0;  // the scope in which poseSeen_ was last compared
+    mutable uint64_t worldVersion_ = 0;
+    mutable uint64_t worldCheckedIn_ = 0;
+    mutable uint64_t worldSeenPose_ = 0, worldSeenParent_ = 0;  // the versions worldVersion_ stands for
+    mutable const Transform* worldSeenParentAt_ = nullptr;
+    static inline uint64_t poseVersions_ = 0;
+    static inline uint64_t poseScope_ = 0;
+    static inline int poseScopeDepth_ = 0;
+};
+
+// While one is open, pose checks are remembered (see Transform::poseVersion); nothing may move a
+// transform meanwhile. Nests.
+class PoseScope {
+  public:
+    PoseScope() {
+        if (Transform::poseScopeDepth_++ == 0) ++Transform::poseScope_;
+    }
+    ~PoseScope() { --Transform::poseScopeDepth_; }
+    PoseScope(const PoseScope&) = delete;
+    PoseScope& operator=(const PoseScope&) = delete;
 };

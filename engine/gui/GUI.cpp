@@ -252,6 +252,11 @@ std::string GUI::TextField(const Rect& r, const std::string& text, int maxLength
 }
 
 void GUI::DrawTexture(const Rect& r, const std::shared_ptr<Texture2D>& texture) {
+    DrawTextureWithTexCoords(r, texture, Rect(0, 0, 1, 1));
+}
+
+void GUI::DrawTextureWithTexCoords(const Rect& r, const std::shared_ptr<Texture2D>& texture,
+                                   const Rect& texCoords, float rotation) {
     if (outside()) return;
     if (!texture) {
         if (!P().warnedTexture) {
@@ -260,7 +265,10 @@ void GUI::DrawTexture(const Rect& r, const std::shared_ptr<Texture2D>& texture) 
         }
         return;
     }
-    record(GUIDrawKind::Texture, r, "", nullptr).texture = texture;
+    GUIDrawItem& item = record(GUIDrawKind::Texture, r, "", nullptr);
+    item.texture = texture;
+    item.uvRect = texCoords;
+    item.rotation = rotation;
 }
 
 const GUIDrawList& GUI::drawList() {

@@ -73,6 +73,10 @@ class GUI {
 
     // The texture stretched over the rect, tinted by GUI::color. A null texture draws nothing (logged once).
     static void DrawTexture(const Rect& r, const std::shared_ptr<Texture2D>& texture);
+    // The part `texCoords` of the texture (0..1 from its lower left; a negative size mirrors) over the
+    // rect, turned by `rotation` degrees counter-clockwise about the rect's centre.
+    static void DrawTextureWithTexCoords(const Rect& r, const std::shared_ptr<Texture2D>& texture,
+                                         const Rect& texCoords, float rotation = 0);
 
     // The last complete pass.
     static const GUIDrawList& drawList();

@@ -30,6 +30,8 @@ struct GUIDrawItem {
     RectOffset padding;
     Color color = Color::white();        // GUI::color at the call: tints text and background, alpha included
     std::shared_ptr<Texture2D> texture;  // DrawTexture's texture
+    Rect uvRect{0, 0, 1, 1};             // the part of it drawn (0..1 from its lower left)
+    float rotation = 0;                  // degrees counter-clockwise about the rect's centre
     int depth = 0;                       // GUI::depth at the call
     int order = 0;                       // position in the pass
     bool enabled = true;                 // GUI::enabled at the call (disabled controls take no input)

@@ -232,7 +232,7 @@ bool apply(const InputEvent& e) {
             Input::inputString += e.text;
             return true;
         case InputEvent::Type::Gyro:
-            Input::gyro.attitude = e.attitude;
+            if (Gyroscope::Supported()) Input::gyro.attitude = e.attitude;
             return true;
         case InputEvent::Type::Acceleration:
             Input::acceleration = e.acceleration;
@@ -307,6 +307,7 @@ void Input::Reset() {
     mouseScrollDelta = Vector2::zero();
     inputString.clear();
     gyro = Gyroscope();
+    Gyroscope::ResetProvider();
     acceleration = Vector3(0, 0, -1);
     simulateTouchWithMouse = true;
     simulateMouseWithTouches = true;

@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/platform/Files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -16,6 +18,8 @@ bool number(const std::string& token, double& out) {
     out = std::strtod(token.c_str(), &end);
     return errno == 0 && end == token.c_str() + token.size() && std::isfinite(out);
 }
+
+constexpr double kMaxArgument = 1e6;
 
 std::string trimRight(std::string s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -55,8 +59,12 @@ std::string parseLine(const std::string& line, InputScriptEvent& ev) {
             return command + " takes " + std::to_string(n) + " number" + (n == 1 ? "" : "s") + ", not " +
                    std::to_string(args.size());
         out.resize(n);
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
             if (!number(args[i], out[i])) return "\"" + args[i] + "\" is not a number";
+            // Pixels, seconds and wheel steps: beyond this a value would overflow on its way to the
+            // screen's whole pixels.
+            if (std::abs(out[i]) > kMaxArgument) return "\"" + args[i] + "\" is out of range";
+        }
         return "";
     };
     std::vector<double> v;
@@ -104,6 +112,26 @@ std::string parseLine(const std::string& line, InputScriptEvent& ev) {
         ev.scroll = static_cast<float>(v[0]);
         return "";
     }
+    if (command == "mousemove") {
+        if (!(err = numbers(2, v)).empty()) return err;
+        ev.kind = K::MouseMove;
+        ev.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+        return "";
+    }
+    if (command == "mousedown" || command == "mouseup") {
+        if (!(err = numbers(3, v)).empty()) return err;
+        if (v[0] != std::floor(v[0]) || v[0] < 0 || v[0] > 6) return "the mouse button is not 0 to 6";
+        ev.kind = command == "mousedown" ? K::MouseDown : K::MouseUp;
+        ev.button = static_cast<int>(v[0]);
+        ev.from = {static_cast<float>(v[1]), static_cast<float>(v[2])};
+        return "";
+    }
+    if (command == "gyro") {
+        if (!(err = numbers(3, v)).empty()) return err;
+        ev.kind = K::Gyro;
+        ev.euler = Vector3(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
+        return "";
+    }
     return "unknown command \"" + command + "\"";
 }
 
@@ -134,13 +162,12 @@ InputScript InputScript::Parse(const std::string& text) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    std::string text;
+    const FileResult read = Files::ReadText(path, text, kMaxBytes);
+    if (!read) {
         InputScript s;
-        s.errors_.push_back("cannot read the input script " + path);
+        s.errors_.push_back("cannot read the input script: " + read.error);
         return s;
     }
-    std::ostringstream text;
-    text << f.rdbuf();
-    return Parse(text.str());
+    return Parse(text);
 }

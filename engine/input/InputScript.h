@@ -19,6 +19,10 @@
 //   keydown NAME / keyup NAME
 //   text ANYTHING              types the rest of the line (after one space) as it stands
 //   scroll DY                  mouse wheel
+//   mousemove X Y              the mouse pointer moves, no button held for it
+//   mousedown B X Y / mouseup B X Y
+//                              mouse button B (0 left, 1 right, 2 middle) at X Y
+//   gyro X Y Z                 the gyroscope's attitude, as Euler angles in degrees
 //
 // Blank lines and lines whose first non-blank character is '#' are ignored, and so is a '#' comment
 // after the arguments of every command but text. A bad line is reported with its number and left out;
@@ -31,7 +35,23 @@
 #include "engine/math/Vector.h"
 
 struct InputScriptEvent {
-    enum class Kind { Tap, Down, Move, Up, Drag, Pinch, Key, KeyDown, KeyUp, Text, Scroll };
+    enum class Kind {
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        Pinch,
+        Key,
+        KeyDown,
+        KeyUp,
+        Text,
+        Scroll,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Gyro
+    };
     double time = 0;
     Kind kind = Kind::Tap;
     Vector2 from;  // GUI space (y down)
@@ -42,14 +62,18 @@ struct InputScriptEvent {
     KeyCode key = KeyCode::None;
     std::string text;
     float scroll = 0;
+    int button = 0;  // mousedown, mouseup
+    Vector3 euler;   // gyro
     int line = 0;
 };
 
 class InputScript {
   public:
     static InputScript Parse(const std::string& text);
-    // A file that cannot be read gives an empty script with one error.
+    // A file that cannot be read (missing, a folder, larger than kMaxBytes) gives an empty script with
+    // one error. A pipe can be read too.
     static InputScript Load(const std::string& path);
+    static constexpr size_t kMaxBytes = 16 << 20;
 
     const std::vector<InputScriptEvent>& events() const { return events_; }
     // "line 3: unknown command "tapp"", one per bad line.

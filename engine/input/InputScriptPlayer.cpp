@@ -56,6 +56,17 @@ std::string describe(const InputScriptEvent& ev) {
         case K::Scroll:
             std::snprintf(buf, sizeof buf, "scroll %g", ev.scroll);
             break;
+        case K::MouseMove:
+            std::snprintf(buf, sizeof buf, "mousemove %g %g", ev.from.x, ev.from.y);
+            break;
+        case K::MouseDown:
+        case K::MouseUp:
+            std::snprintf(buf, sizeof buf, "%s %d %g %g", ev.kind == K::MouseDown ? "mousedown" : "mouseup",
+                          ev.button, ev.from.x, ev.from.y);
+            break;
+        case K::Gyro:
+            std::snprintf(buf, sizeof buf, "gyro %g %g %g", ev.euler.x, ev.euler.y, ev.euler.z);
+            break;
     }
     return buf;
 }
@@ -126,6 +137,20 @@ void InputScriptPlayer::start(const InputScriptEvent& ev) {
             InputEvent e;
             e.type = T::Scroll;
             e.scroll = {0, ev.scroll};
+            InputInjector::push(e);
+            break;
+        }
+        case K::MouseMove:
+            InputInjector::push(at(T::MouseMove, 0, ev.from));
+            break;
+        case K::MouseDown:
+        case K::MouseUp:
+            InputInjector::push(at(ev.kind == K::MouseDown ? T::MouseDown : T::MouseUp, ev.button, ev.from));
+            break;
+        case K::Gyro: {
+            InputEvent e;
+            e.type = T::Gyro;
+            e.attitude = Quaternion::Euler(ev.euler);
             InputInjector::push(e);
             break;
         }

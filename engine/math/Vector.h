@@ -82,8 +82,12 @@ struct Vector3 {
         if (d < 1e-15f) return 0;
         return std::acos(Mathf::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
     }
-    static Vector3 Min(Vector3 a, Vector3 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
-    static Vector3 Max(Vector3 a, Vector3 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
+    // As std::fmin / std::fmax (a NaN gives the other value; of two zeros, the second), but inline:
+    // bounds of every mesh are grown with them.
+    static float MinOf(float a, float b) { return a != a ? b : (b != b ? a : (a < b ? a : b)); }
+    static float MaxOf(float a, float b) { return a != a ? b : (b != b ? a : (a > b ? a : b)); }
+    static Vector3 Min(Vector3 a, Vector3 b) { return {MinOf(a.x, b.x), MinOf(a.y, b.y), MinOf(a.z, b.z)}; }
+    static Vector3 Max(Vector3 a, Vector3 b) { return {MaxOf(a.x, b.x), MaxOf(a.y, b.y), MaxOf(a.z, b.z)}; }
     Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     Vector3 operator-() const { return {-x, -y, -z}; }

@@ -103,12 +103,18 @@ bool BoxCollider::raycastShape(const Ray& ray, float maxDistance, RaycastHit& hi
 }
 
 Bounds BoxCollider::shapeBounds() const {
+    const uint64_t pose = poseGeneration();
+    if (pose == boundsPose_ && exactly(size, boundsSize_) && exactly(center, boundsCenter_)) return bounds_;
     const Affine& m = toWorld();
     Vector3 h = Vector3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)} * 0.5f;
     Vector3 e{std::fabs(m.c0.x) * h.x + std::fabs(m.c1.x) * h.y + std::fabs(m.c2.x) * h.z,
               std::fabs(m.c0.y) * h.x + std::fabs(m.c1.y) * h.y + std::fabs(m.c2.y) * h.z,
               std::fabs(m.c0.z) * h.x + std::fabs(m.c1.z) * h.y + std::fabs(m.c2.z) * h.z};
-    return Bounds(m.point(center), e * 2.0f);
+    bounds_ = Bounds(m.point(center), e * 2.0f);
+    boundsPose_ = pose;
+    boundsSize_ = size;
+    boundsCenter_ = center;
+    return bounds_;
 }
 
 Vector3 BoxCollider::closestPointShape(Vector3 p) const {

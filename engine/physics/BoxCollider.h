@@ -17,4 +17,9 @@ class BoxCollider : public Collider {
   private:
     // The box in world space as a centre, three unit axes and half sizes along them.
     void frame(Vector3& c, Vector3 axes[3], Vector3& half) const;
+
+    // The world box, kept while the pose, size and centre stay.
+    mutable Bounds bounds_;
+    mutable uint64_t boundsPose_ = 0;
+    mutable Vector3 boundsSize_, boundsCenter_;
 };

@@ -37,6 +37,14 @@ bool CharacterController::raycastShape(const Ray& ray, float maxDistance, Raycas
     return capsuleRaycast(p0, p1, R, ray, maxDistance, hit);
 }
 
+CharacterController::CharacterController() {
+    PhysicsWorld::instance().addController(this);
+}
+
+CharacterController::~CharacterController() {
+    PhysicsWorld::instance().removeController(this);
+}
+
 Bounds CharacterController::shapeBounds() const {
     Vector3 p0, p1;
     float R;

@@ -17,6 +17,9 @@ enum CollisionFlags : int {
 
 class CharacterController : public Collider {
   public:
+    CharacterController();
+    ~CharacterController() override;
+
     float height = 2.0f;
     float radius = 0.5f;
     Vector3 center;

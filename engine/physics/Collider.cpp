@@ -1,23 +1,12 @@
 #include "engine/physics/Collider.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
-
-static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Quaternion) == 4 * sizeof(float));
-
-namespace {
-void snapshot(const Transform* t, float* out) {
-    std::memcpy(out, &t->localPosition, sizeof(Vector3));
-    std::memcpy(out + 3, &t->localRotation, sizeof(Quaternion));
-    std::memcpy(out + 7, &t->localScale, sizeof(Vector3));
-}
-}  // namespace
 
 Collider::Collider() {
     PhysicsWorld::instance().addCollider(this);
@@ -34,29 +23,9 @@ bool Collider::participates() const {
 
 void Collider::refreshPose() const {
     const Transform* t = transform();
-    size_t i = 0;
-    bool same = true;
-    for (const Transform* p = t; p; p = p->parent(), ++i) {
-        if (i >= chain_.size() || chain_[i].t != p) {
-            same = false;
-            break;
-        }
-        const float* v = chain_[i].values;
-        if (std::memcmp(&p->localPosition, v, sizeof(Vector3)) != 0 ||
-            std::memcmp(&p->localRotation, v + 3, sizeof(Quaternion)) != 0 ||
-            std::memcmp(&p->localScale, v + 7, sizeof(Vector3)) != 0) {
-            same = false;
-            break;
-        }
-    }
-    if (same && i == chain_.size()) return;
+    if (chain_.unchanged(t)) return;
     ++poseGeneration_;
-    chain_.clear();
-    for (const Transform* p = t; p; p = p->parent()) {
-        Link l{p, {}};
-        snapshot(p, l.values);
-        chain_.push_back(l);
-    }
+    chain_.remember(t);
     world_ = Affine::Of(t);
     local_ = world_.inverse();
 }

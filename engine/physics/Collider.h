@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/PoseWatch.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Affine.h"
 #include "engine/physics/Bounds.h"
@@ -58,6 +59,8 @@ class Collider : public Component {
     virtual Vector3 closestPointShape(Vector3 p) const = 0;
     // Largest axis scale of the world map (for radii of round shapes).
     float maxScale() const;
+    // Bit for bit, for caches of shape values (Vector3's == is a tolerance).
+    static bool exactly(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
     // Shared by the capsule shapes: the capsule is segment p0-p1 with radius R.
     static bool capsuleContact(Vector3 p0, Vector3 p1, float R, Vector3 a, Vector3 b, float r, float margin,
                                Contact& out);
@@ -66,12 +69,8 @@ class Collider : public Component {
     static Vector3 capsuleClosestPoint(Vector3 p0, Vector3 p1, float R, Vector3 p);
 
   private:
-    struct Link {
-        const Transform* t;
-        float values[10];
-    };
     void refreshPose() const;
-    mutable std::vector<Link> chain_;
+    mutable PoseWatch chain_;  // the chain world_ was made from
     mutable Affine world_, local_;
 
   protected:

@@ -69,16 +69,58 @@ std::shared_ptr<const MeshTree> cook(const std::shared_ptr<Mesh>& mesh, const st
 void MeshCollider::Refresh() {
     tree_.reset();
     cookedMesh_ = nullptr;
+    outline_ = Outline{};
 }
 
-const MeshTree* MeshCollider::tree() const {
+const Mesh* MeshCollider::mesh() const {
     if (!sharedMesh && !tookFilterMesh_ && gameObject()) {
         if (auto* f = gameObject()->GetComponent<MeshFilter>(); f && f->sharedMesh) {
             const_cast<MeshCollider*>(this)->sharedMesh = f->sharedMesh;
             tookFilterMesh_ = true;
         }
     }
-    const Mesh* m = sharedMesh.get();
+    return sharedMesh.get();
+}
+
+const MeshCollider::Outline& MeshCollider::outline() const {
+    const Mesh* m = mesh();
+    if (m == outline_.mesh && m && m->version() == outline_.version &&
+        m->vertices.size() == outline_.vertices && m->triangles.size() == outline_.triangles)
+        return outline_;
+    static uint64_t stamps = 0;
+    outline_ = Outline{};
+    outline_.mesh = m;
+    outline_.stamp = ++stamps;
+    if (!m) return outline_;
+    outline_.version = m->version();
+    outline_.vertices = m->vertices.size();
+    outline_.triangles = m->triangles.size();
+    // The triangles MeshTree keeps: indices in range, finite corners.
+    const auto& v = m->vertices;
+    const auto& idx = m->triangles;
+    const int n = static_cast<int>(v.size());
+    auto finite = [](Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    Vector3 mn, mx;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const int c[3] = {idx[i], idx[i + 1], idx[i + 2]};
+        if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= n || c[1] >= n || c[2] >= n || !finite(v[c[0]]) ||
+            !finite(v[c[1]]) || !finite(v[c[2]]))
+            continue;
+        if (!outline_.any) mn = mx = v[c[0]];
+        outline_.any = true;
+        // As the tree grows its root box, so that both boxes are the same to the bit.
+        for (int k : c)
+            for (int a = 0; a < 3; ++a) {
+                if (v[k][a] < mn[a]) mn[a] = v[k][a];
+                if (v[k][a] > mx[a]) mx[a] = v[k][a];
+            }
+    }
+    if (outline_.any) outline_.local = Bounds::MinMax(mn, mx);
+    return outline_;
+}
+
+const MeshTree* MeshCollider::tree() const {
+    const Mesh* m = mesh();
     if (!m) {
         tree_.reset();
         cookedMesh_ = nullptr;
@@ -87,7 +129,6 @@ const MeshTree* MeshCollider::tree() const {
     if (m != cookedMesh_ || m->version() != cookedVersion_ || m->vertices.size() != cookedVertices_ ||
         m->triangles.size() != cookedTriangles_ || !tree_) {
         tree_ = cook(sharedMesh, gameObject() ? gameObject()->name : std::string("?"));
-        boundsTree_ = nullptr;
         cookedMesh_ = m;
         cookedVertices_ = m->vertices.size();
         cookedTriangles_ = m->triangles.size();
@@ -192,18 +233,18 @@ bool MeshCollider::raycastShape(const Ray& ray, float maxDistance, RaycastHit& h
 }
 
 Bounds MeshCollider::shapeBounds() const {
-    const MeshTree* t = tree();
+    const Outline& o = outline();
     uint64_t pose = poseGeneration();
-    if (t && t == boundsTree_ && pose == boundsPose_) return worldBounds_;
+    if (o.stamp == boundsOutline_ && pose == boundsPose_) return worldBounds_;
     const Affine& m = toWorld();
-    if (!t) return Bounds(m.t, Vector3{});
-    Bounds lb = t->bounds();
+    if (!o.any) return Bounds(m.t, Vector3{});
+    Bounds lb = o.local;
     Vector3 h = lb.extents;
     Vector3 e{std::fabs(m.c0.x) * h.x + std::fabs(m.c1.x) * h.y + std::fabs(m.c2.x) * h.z,
               std::fabs(m.c0.y) * h.x + std::fabs(m.c1.y) * h.y + std::fabs(m.c2.y) * h.z,
               std::fabs(m.c0.z) * h.x + std::fabs(m.c1.z) * h.y + std::fabs(m.c2.z) * h.z};
     worldBounds_ = Bounds(m.point(lb.center), e * 2.0f);
-    boundsTree_ = t;
+    boundsOutline_ = o.stamp;
     boundsPose_ = pose;
     return worldBounds_;
 }

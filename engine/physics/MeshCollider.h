@@ -10,7 +10,7 @@
 // The triangles are read when the collider first needs them after `sharedMesh` changed (another
 // mesh, a new Mesh::version(), or a different vertex or triangle count); lists edited directly
 // without MarkChanged() are read again after Refresh(). Colliders of the same mesh content share
-// one tree.
+// one tree, which is built when a query first reaches the triangles.
 #include <memory>
 
 #include "engine/physics/Collider.h"
@@ -37,6 +37,19 @@ class MeshCollider : public Collider {
 
   private:
     Bounds worldBoxToLocal(const Bounds& world) const;
+    const Mesh* mesh() const;
+    // The box of the triangles the tree would keep, found without building it: most colliders are
+    // only ever passed over by their box, and a big mesh's tree costs far more than one look.
+    struct Outline {
+        const Mesh* mesh = nullptr;
+        uint64_t version = 0;
+        size_t vertices = 0, triangles = 0;
+        bool any = false;  // some triangle is kept
+        Bounds local;
+        uint64_t stamp = 0;  // a new number each time it is made
+    };
+    const Outline& outline() const;
+    mutable Outline outline_;
     mutable std::shared_ptr<const MeshTree> tree_;
     mutable const Mesh* cookedMesh_ = nullptr;
     mutable size_t cookedVertices_ = 0, cookedTriangles_ = 0;
@@ -44,5 +57,5 @@ class MeshCollider : public Collider {
     mutable bool tookFilterMesh_ = false;
     mutable Bounds worldBounds_;
     mutable uint64_t boundsPose_ = 0;
-    mutable const MeshTree* boundsTree_ = nullptr;
+    mutable uint64_t boundsOutline_ = 0;  // stamp of the outline the world box was made from
 };

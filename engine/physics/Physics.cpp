@@ -35,6 +35,7 @@ bool Physics::Raycast(const Ray& in, RaycastHit& hit, float maxDistance, int lay
     if (!usable(in, maxDistance, ray)) return false;
     bool found = false;
     float limit = maxDistance;
+    const PoseScope reading;
     PhysicsWorld::instance().forEachCollider([&](Collider* c) {
         if (!wanted(c, layerMask, triggers)) return;
         RaycastHit h;
@@ -68,6 +69,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& in, float maxDistance, in
     std::vector<RaycastHit> out;
     Ray ray;
     if (!usable(in, maxDistance, ray)) return out;
+    const PoseScope reading;
     PhysicsWorld::instance().forEachCollider([&](Collider* c) {
         if (!wanted(c, layerMask, triggers)) return;
         RaycastHit h;

@@ -97,6 +97,7 @@ void PhysicsWorld::compact() {
 
 void PhysicsWorld::gather(const Bounds& area, Kinds kinds, std::vector<Collider*>& out,
                           const std::function<bool(const Collider*)>& keep) const {
+    const PoseScope reading;
     for (Collider* c : colliders_) {
         if (!c || (kinds == Kinds::Triggers && !c->isTrigger) || (kinds == Kinds::Solids && c->isTrigger))
             continue;
@@ -298,14 +299,14 @@ void PhysicsWorld::step(float dt) {
     }
 
     // Character controllers meet triggers as well.
-    forEachCollider([&](Collider* c) {
-        if (!c->isController() || !c->participates()) return;
+    for (Collider* c : controllers_) {
+        if (!c->participates()) continue;
         auto* cc = static_cast<CharacterController*>(c);
         Mover m;
         m.collider = ObjectRef<Collider>(c);
         cc->worldCapsule(cc->transform()->position(), m.a, m.b, m.r);
         movers.push_back(m);
-    });
+    }
     for (Mover& m : movers) {
         Collider* self = m.collider.get();
         if (!self || !self->participates()) continue;

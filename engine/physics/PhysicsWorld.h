@@ -18,6 +18,7 @@
 // OnTriggerEnter/OnTriggerExit likewise; each goes to the enabled behaviours of both objects (and of
 // the rigid body's object when the collider sits below it), describing the other one. Contacts
 // whose collider went away (destroyed, disabled, inactive) end without an exit callback.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -37,6 +38,11 @@ class PhysicsWorld {
     void removeCollider(Collider* c);
     void addBody(Rigidbody* b);
     void removeBody(Rigidbody* b);
+    // Character controllers are colliders too; kept apart as well, since each step looks for them.
+    void addController(Collider* c) { controllers_.push_back(c); }
+    void removeController(Collider* c) {
+        controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), c), controllers_.end());
+    }
 
     // Taking part colliders, in creation order.
     template <class F>
@@ -70,6 +76,7 @@ class PhysicsWorld {
 
     std::vector<Collider*> colliders_;
     size_t freeColliders_ = 0;
+    std::vector<Collider*> controllers_;  // in creation order
     std::vector<Rigidbody*> bodies_;
     size_t freeBodies_ = 0;
     std::map<Key, Touch> collisions_, triggers_;

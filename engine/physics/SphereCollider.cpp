@@ -32,8 +32,14 @@ bool SphereCollider::raycastShape(const Ray& ray, float maxDistance, RaycastHit&
 }
 
 Bounds SphereCollider::shapeBounds() const {
+    const uint64_t pose = poseGeneration();
+    if (pose == boundsPose_ && radius == boundsRadius_ && exactly(center, boundsCenter_)) return bounds_;
     float R = worldRadius();
-    return Bounds(worldCenter(), Vector3{R, R, R} * 2.0f);
+    bounds_ = Bounds(worldCenter(), Vector3{R, R, R} * 2.0f);
+    boundsPose_ = pose;
+    boundsRadius_ = radius;
+    boundsCenter_ = center;
+    return bounds_;
 }
 
 Vector3 SphereCollider::closestPointShape(Vector3 p) const {

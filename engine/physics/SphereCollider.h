@@ -17,4 +17,11 @@ class SphereCollider : public Collider {
     bool raycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     Bounds shapeBounds() const override;
     Vector3 closestPointShape(Vector3 p) const override;
+
+  private:
+    // The world box, kept while the pose, radius and centre stay.
+    mutable Bounds bounds_;
+    mutable uint64_t boundsPose_ = 0;
+    mutable float boundsRadius_ = 0;
+    mutable Vector3 boundsCenter_;
 };

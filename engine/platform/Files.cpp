@@ -1,16 +1,20 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/JsonDocument.h"
 
 namespace fs = std::filesystem;
 
@@ -134,7 +138,7 @@ FileResult Files::CreateDirectories(const fs::path& dir) {
                    (ec ? ec.message() : std::string("a file is in the way")));
 }
 
-FileResult Files::ReadText(const fs::path& file, std::string& out) {
+FileResult Files::ReadText(const fs::path& file, std::string& out, size_t maxBytes) {
     out.clear();
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -148,12 +152,22 @@ FileResult Files::ReadText(const fs::path& file, std::string& out) {
         return failure("cannot read " + file.string() + ": " + errnoText(e));
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (!S_ISREG(st.st_mode) && maxBytes == 0)) {
+        const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
-        return failure("cannot read " + file.string() + ": not a regular file");
+        return failure("cannot read " + file.string() +
+                       (folder ? ": it is a folder" : ": not a regular file"));
     }
+    auto tooLarge = [&] {
+        ::close(fd);
+        return failure("cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) +
+                       " bytes");
+    };
+    if (maxBytes > 0 && S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) > maxBytes)
+        return tooLarge();
     std::string text;
-    text.reserve(static_cast<size_t>(st.st_size));
+    // With a little room past the end, the JSON reader parses the text where it lies.
+    if (S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size) + JsonDocument::kReadAhead);
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -164,6 +178,8 @@ FileResult Files::ReadText(const fs::path& file, std::string& out) {
             return failure("cannot read " + file.string() + ": " + errnoText(e));
         }
         if (n == 0) break;
+        // A file that grows while it is read, or a stream, is held to the limit too.
+        if (maxBytes > 0 && text.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
         text.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -285,6 +301,29 @@ FileResult Files::MoveNoReplace(const fs::path& from, const fs::path& to) {
         return success();
     }
     return failure("cannot move " + from.string() + " to " + to.string() + ": " + errnoText(r));
+}
+
+int Files::RemoveStaleTemporaries(const fs::path& dir) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const size_t tag = name.rfind(".tmp-");
+        if (name.empty() || name[0] != '.' || tag == std::string::npos || tag < 2) continue;
+        // The writer's process id, then "-" and a counter: see createTemp.
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + tag + 5, &end, 10);
+        if (pid <= 0 || !end || *end != '-' || end[1] == '\0') continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code e2;
+        if (it->is_regular_file(e2) && fs::remove(it->path(), e2)) ++removed;
+    }
+    if (removed > 0)
+        Debug::Log("removed " + std::to_string(removed) + " unfinished temporary file" +
+                   (removed > 1 ? "s" : "") + " in " + dir.string());
+    return removed;
 }
 
 bool Files::IsSafeFileName(const std::string& name) {

@@ -32,8 +32,9 @@ class Files {
     // Creates the folder and its missing parents; true when it exists afterwards.
     static FileResult CreateDirectories(const std::filesystem::path& dir);
 
-    // Reads the whole file.
-    static FileResult ReadText(const std::filesystem::path& file, std::string& out);
+    // Reads the whole file. With a limit (bytes, 0: none), a longer file is a failure and is not read
+    // whole; the limit also lets a pipe or device be read, since its end is then bounded.
+    static FileResult ReadText(const std::filesystem::path& file, std::string& out, size_t maxBytes = 0);
     // Writes the whole file atomically, replacing it when present. The folder must exist.
     static FileResult WriteText(const std::filesystem::path& file, const std::string& text);
     // Copies a file to a target that must not exist yet. The target appears complete or not at all.
@@ -43,6 +44,10 @@ class Files {
     static std::optional<std::vector<std::string>> List(const std::filesystem::path& dir);
     // Renames, refusing to replace an existing target.
     static FileResult MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Removes the temporary files that atomic writes in this folder left behind when their process was
+    // killed mid-write (".NAME.tmp-PID-N" whose process is gone); returns how many went.
+    static int RemoveStaleTemporaries(const std::filesystem::path& dir);
 
     // A single file-name component: not empty, not "." , no "/", "\", "..", NUL or other control
     // characters, at most 255 bytes.

@@ -56,6 +56,9 @@ HttpRequest send(HttpRequestData data, Http::Callback onDone) {
     data.connectTimeoutSeconds = c.settings.connectTimeoutSeconds;
     data.timeoutSeconds = c.settings.timeoutSeconds;
     data.maxConnectionsPerHost = c.settings.maxConnectionsPerHost;
+    if (data.maxReplyBytes == 0) data.maxReplyBytes = c.settings.maxReplyBytes;
+    if (data.maxReplyBytes == 0) data.maxReplyBytes = HttpSettings{}.maxReplyBytes;
+    const size_t limit = data.maxReplyBytes;
 
     auto state = std::make_shared<HttpRequest::State>();
     state->method = data.method;
@@ -64,7 +67,12 @@ HttpRequest send(HttpRequestData data, Http::Callback onDone) {
 
     const uint64_t generation = c.generation;
     ++c.inFlight;
-    auto finish = [state, generation, onDone = std::move(onDone)](HttpResponse response) mutable {
+    auto finish = [state, generation, limit, onDone = std::move(onDone)](HttpResponse response) mutable {
+        // Every transport is held to the limit, not only the network one.
+        if (response.text.size() > limit) {
+            response.text = std::string();
+            response.error = Http::TooLargeError(limit);
+        }
         MainThread::post([state, generation, onDone, response = std::move(response)]() mutable {
             if (generation != client().generation) return;
             --client().inFlight;
@@ -84,20 +92,27 @@ HttpRequest send(HttpRequestData data, Http::Callback onDone) {
 
 }  // namespace
 
-HttpRequest Http::Get(const std::string& url, Callback onDone) {
+HttpRequest Http::Get(const std::string& url, Callback onDone, size_t maxReplyBytes) {
     HttpRequestData data;
     data.method = "GET";
     data.url = url;
+    data.maxReplyBytes = maxReplyBytes;
     return send(std::move(data), std::move(onDone));
 }
 
-HttpRequest Http::PostForm(const std::string& url, const HttpForm& fields, Callback onDone) {
+HttpRequest Http::PostForm(const std::string& url, const HttpForm& fields, Callback onDone,
+                           size_t maxReplyBytes) {
     HttpRequestData data;
     data.method = "POST";
     data.url = url;
     data.fields = fields;
     data.body = Url::encodeForm(fields);
+    data.maxReplyBytes = maxReplyBytes;
     return send(std::move(data), std::move(onDone));
+}
+
+std::string Http::TooLargeError(size_t maxReplyBytes) {
+    return "reply larger than the limit of " + std::to_string(maxReplyBytes) + " bytes";
 }
 
 HttpSettings& Http::settings() {

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "engine/platform/Http.h"
+
 namespace {
 
 void globalInit() {
@@ -27,16 +29,32 @@ struct HttpCurlTransport::Transfer {
     CURL* easy = nullptr;
     std::string body;
     size_t bytes = 0;
+    size_t headerBytes = 0;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // Headers of a sane reply are far below this; an endless stream of them is cut off like a body.
+    static constexpr size_t kMaxHeaderBytes = 1u << 20;
 
     static size_t onBody(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
-        t->body.append(data, size * count);
-        t->bytes += size * count;
-        return size * count;
+        const size_t n = size * count;
+        t->bytes += n;
+        if (t->request.maxReplyBytes > 0 && t->body.size() + n > t->request.maxReplyBytes) {
+            t->tooLarge = true;
+            return 0;  // ends the transfer
+        }
+        t->body.append(data, n);
+        return n;
     }
     static size_t onHeader(char* /*data*/, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->bytes += size * count;
+        auto* t = static_cast<Transfer*>(self);
+        t->bytes += size * count;
+        t->headerBytes += size * count;
+        if (t->headerBytes > kMaxHeaderBytes) {
+            t->tooLarge = true;
+            return 0;
+        }
         return size * count;
     }
 
@@ -51,6 +69,9 @@ struct HttpCurlTransport::Transfer {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, millis(request.connectTimeoutSeconds));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(request.timeoutSeconds));
+        // A declared length over the limit is refused before the body comes.
+        if (request.maxReplyBytes > 0)
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
@@ -71,6 +92,11 @@ struct HttpCurlTransport::Transfer {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = static_cast<int>(status);
         r.bytesReceived = bytes;
+        if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            r.error = tooLarge && headerBytes > kMaxHeaderBytes ? std::string("reply headers too large")
+                                                                : Http::TooLargeError(request.maxReplyBytes);
+            return r;
+        }
         if (code != CURLE_OK) {
             r.error = curl_easy_strerror(code);
             if (errorBuffer[0] && r.error != errorBuffer) r.error += std::string(": ") + errorBuffer;

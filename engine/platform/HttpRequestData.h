@@ -12,4 +12,5 @@ struct HttpRequestData {
     double connectTimeoutSeconds = 0;
     double timeoutSeconds = 0;
     int maxConnectionsPerHost = 0;
+    size_t maxReplyBytes = 0;  // a longer body ends the transfer as a failure
 };

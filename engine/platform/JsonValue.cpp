@@ -10,9 +10,7 @@ const JsonNode& nullNode() {
     static const JsonNode n = [] {
         JsonNode x;
         x.number = 0;
-        x.keyOffset = 0;
-        x.keyLength = 0;
-        x.type = static_cast<uint32_t>(JsonType::Null);
+        x.set(JsonType::Null, 0, 0);
         return x;
     }();
     return n;
@@ -84,7 +82,7 @@ const JsonNode* JsonValue::find(std::string_view name) const {
     if (!isObject()) return nullptr;
     for (size_t i = 0, n = node_->span[1]; i < n; ++i) {
         const JsonNode* c = child(i);
-        if (c->keyLength == name.size() && std::memcmp(text_ + c->keyOffset, name.data(), name.size()) == 0)
+        if (c->keyLength() == name.size() && std::memcmp(text_ + c->keyOffset, name.data(), name.size()) == 0)
             return c;
     }
     return nullptr;

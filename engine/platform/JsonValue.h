@@ -15,7 +15,7 @@ class JsonValue {
     JsonValue(const char* text, const JsonNode* nodes, const JsonNode* node)
         : text_(text), nodes_(nodes), node_(node) {}
 
-    JsonType type() const { return static_cast<JsonType>(node_->type); }
+    JsonType type() const { return node_->type(); }
     bool isNull() const { return type() == JsonType::Null; }
     bool isBool() const { return type() == JsonType::Bool; }
     bool isNumber() const { return type() == JsonType::Number; }
@@ -36,7 +36,7 @@ class JsonValue {
         return index < 0 ? JsonValue() : (*this)[static_cast<size_t>(index)];
     }
     // The member name of this value, when it is a member of an object; "" otherwise.
-    std::string_view key() const { return std::string_view(text_ + node_->keyOffset, node_->keyLength); }
+    std::string_view key() const { return std::string_view(text_ + node_->keyOffset, node_->keyLength()); }
 
     // A number's value; true reads as 1; anything else as 0.
     double asDouble() const { return isNumber() || isBool() ? node_->number : 0.0; }

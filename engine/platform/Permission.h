@@ -15,6 +15,7 @@ struct PermissionCallbacks {
 class Permission {
   public:
     static inline const std::string FineLocation = "android.permission.ACCESS_FINE_LOCATION";
+    static inline const std::string Camera = "android.permission.CAMERA";
 
     static bool HasUserAuthorizedPermission(const std::string& name);
     static void RequestUserPermission(const std::string& name, const PermissionCallbacks& callbacks);

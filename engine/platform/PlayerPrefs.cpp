@@ -163,6 +163,8 @@ void PlayerPrefs::Open(const fs::path& file) {
     g = Store{};
     g.open = true;
     g.file = file;
+    // A run killed during a save leaves its temporary file; nothing else would ever remove it.
+    Files::RemoveStaleTemporaries(file.has_parent_path() ? file.parent_path() : fs::path("."));
     load();
 }
 
@@ -208,11 +210,14 @@ bool PlayerPrefs::Save() {
         }
         g.blocked = false;
     }
-    bool ok =
-        Files::CreateDirectories(g.file.parent_path()).ok && Files::WriteText(g.file, Encode(g.values)).ok;
+    const std::string text = Encode(g.values);
+    bool ok = Files::CreateDirectories(g.file.parent_path()).ok && Files::WriteText(g.file, text).ok;
     if (!ok) Debug::LogError("preferences not saved; the stored values are those of the last good save");
-    Trace::Event("save",
-                 ok ? "prefs " + std::to_string(g.values.size()) + " values" : std::string("prefs failed"));
+    // The checksum of the end line names the stored state, so a run's trace tells which states the
+    // file went through.
+    Trace::Event(
+        "save", ok ? "prefs " + std::to_string(g.values.size()) + " values " + text.substr(text.size() - 9, 8)
+                   : std::string("prefs failed"));
     return ok;
 }
 

@@ -199,6 +199,19 @@ void defineBuiltins(Registry& r) {
         r, spec("http.connectTimeout", "15", "FENWISP_HTTP_CONNECT_TIMEOUT", SettingKind::Number, 0, 3600));
     defineLocked(
         r, spec("http.totalTimeout", "120", "FENWISP_HTTP_TOTAL_TIMEOUT", SettingKind::Number, 0, 86400));
+    // Reply size limits by request kind (bytes): generous for tiles, small for the maker's scripts,
+    // which speak plain HTTP by default, so that no one on the path can exhaust memory with a reply.
+    const SettingKind whole = SettingKind::Int;
+    defineLocked(
+        r, spec("http.maxReplyBytes", "67108864", "FENWISP_HTTP_MAX_REPLY_BYTES", whole, 1024, 1 << 30));
+    defineLocked(r, spec("http.maxTileReplyBytes", "33554432", "FENWISP_HTTP_MAX_TILE_REPLY_BYTES", whole,
+                         1024, 1 << 30));
+    defineLocked(r, spec("http.maxCheckReplyBytes", "65536", "FENWISP_HTTP_MAX_CHECK_REPLY_BYTES", whole,
+                         1024, 1 << 30));
+    defineLocked(r, spec("http.maxScoresReplyBytes", "1048576", "FENWISP_HTTP_MAX_SCORES_REPLY_BYTES", whole,
+                         1024, 1 << 30));
+    defineLocked(r, spec("http.maxSearchReplyBytes", "1048576", "FENWISP_HTTP_MAX_SEARCH_REPLY_BYTES", whole,
+                         1024, 1 << 30));
     defineLocked(r, spec("android.sdkLevel", "30", "FENWISP_ANDROID_SDK_LEVEL", SettingKind::Int, 1, 1000));
     defineLocked(r, spec("device.model", "Desktop", "FENWISP_DEVICE_MODEL"));
     defineLocked(r, spec("location.provider", "fixed", "FENWISP_LOCATION_PROVIDER"));
@@ -210,6 +223,14 @@ void defineBuiltins(Registry& r) {
     defineLocked(
         r, spec("location.initSeconds", "0.5", "FENWISP_LOCATION_INIT_SECONDS", SettingKind::Number, 0, 600));
     defineLocked(r, spec("location.enabled", "true", "FENWISP_LOCATION_ENABLED", SettingKind::Bool));
+    defineLocked(r, spec("gyro.provider", "simulated", "FENWISP_GYRO_PROVIDER"));
+    defineLocked(r, spec("camera.provider", "simulated", "FENWISP_CAMERA_PROVIDER"));
+    defineLocked(r, spec("camera.width", "640", "FENWISP_CAMERA_WIDTH", SettingKind::Int, 16, 4096));
+    defineLocked(r, spec("camera.height", "480", "FENWISP_CAMERA_HEIGHT", SettingKind::Int, 16, 4096));
+    defineLocked(r, spec("camera.rotation", "0", "FENWISP_CAMERA_ROTATION", SettingKind::Int, 0, 270));
+    defineLocked(r, spec("camera.mirrored", "false", "FENWISP_CAMERA_MIRRORED", SettingKind::Bool));
+    defineLocked(
+        r, spec("camera.startSeconds", "0.3", "FENWISP_CAMERA_START_SECONDS", SettingKind::Number, 0, 60));
     defineLocked(r, spec("data.path", "", "FENWISP_DATA_DIR"));
     defineLocked(r, spec("assets.path", "", "FENWISP_ASSETS_DIR"));
 }
@@ -414,11 +435,18 @@ bool Settings::LoadFromArgs(int argc, char** argv) {
                 continue;
             }
             std::string v = argv[++i];
-            if (a == "--set" ? !SetFromAssignment(v) : !Set("data.path", v)) fail(Error());
+            if (a == "--data" && v.empty())
+                fail("--data needs a folder");
+            else if (a == "--set" ? !SetFromAssignment(v) : !Set("data.path", v))
+                fail(Error());
         } else if (a.rfind("--set=", 0) == 0) {
             if (!SetFromAssignment(a.substr(6))) fail(Error());
         } else if (a.rfind("--data=", 0) == 0) {
-            if (!Set("data.path", a.substr(7))) fail(Error());
+            // An empty folder would silently mean the default one.
+            if (a.size() == 7)
+                fail("--data needs a folder");
+            else if (!Set("data.path", a.substr(7)))
+                fail(Error());
         } else if (!key.empty()) {
             if (!Set(key, value)) fail(Error());
         }
@@ -439,10 +467,16 @@ bool Settings::LoadDefaultFile() {
 
 bool Settings::LoadFile(const fs::path& file) {
     std::string text;
-    FileResult read = Files::ReadText(file, text);
-    bool ok = read.ok || read.notFound;
+    // A settings file is a few lines; a huge one is a mistake, not something to hold in memory.
+    FileResult read = Files::ReadText(file, text, 1 << 20);
+    const bool readable = read.ok || read.notFound;
+    return LoadFileText(read.ok ? text : std::string(), file.string()) && readable;
+}
+
+bool Settings::LoadFileText(const std::string& text, const std::string& fileName) {
+    bool ok = true;
     std::map<std::string, std::string> values;
-    if (read.ok) {
+    {
         std::istringstream in(text);
         std::string line;
         int number = 0;
@@ -453,8 +487,7 @@ bool Settings::LoadFile(const fs::path& file) {
             if (t.empty() || t[0] == '#') continue;
             size_t eq = t.find('=');
             if (eq == std::string::npos || trim(t.substr(0, eq)).empty()) {
-                Debug::LogError(file.string() + ":" + std::to_string(number) +
-                                ": not a \"key = value\" line");
+                Debug::LogError(fileName + ":" + std::to_string(number) + ": not a \"key = value\" line");
                 ok = false;
                 continue;
             }
@@ -465,7 +498,7 @@ bool Settings::LoadFile(const fs::path& file) {
             if (key == "data.path") {
                 // The file lives in that folder; moving the folder from inside it would be circular.
                 Debug::LogError(
-                    file.string() + ":" + std::to_string(number) +
+                    fileName + ":" + std::to_string(number) +
                     ": data.path cannot be set in the settings file (use --data or FENWISP_DATA_DIR)");
                 ok = false;
                 continue;
@@ -480,7 +513,7 @@ bool Settings::LoadFile(const fs::path& file) {
     for (auto& [key, value] : values) {
         auto it = r.entries.find(key);
         if (it == r.entries.end()) {
-            Debug::LogWarning(file.string() + ": \"" + key + "\" is not a known setting");
+            Debug::LogWarning(fileName + ": \"" + key + "\" is not a known setting");
             r.fileOnly[key] = value;
         } else {
             it->second.raw[File] = value;

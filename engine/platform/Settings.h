@@ -19,10 +19,15 @@
 //   link.website, link.facebook, link.twitter, link.youtube, link.fanArt, link.templateMaker
 //   start.latitude, start.longitude: the map's start point (degrees)
 //   http.connectTimeout, http.totalTimeout: seconds (15, 120; 0: no limit)
+//   http.maxReplyBytes (any request), http.maxTileReplyBytes, http.maxCheckReplyBytes,
+//   http.maxScoresReplyBytes, http.maxSearchReplyBytes: the largest reply of each request kind
 //   android.sdkLevel, device.model
 //   location.provider ("fixed", "track" or "none"), location.latitude, location.longitude (the fixed
 //   position), location.track (CSV file of time,latitude,longitude), location.initSeconds,
 //   location.enabled (the user's location switch)
+//   gyro.provider ("simulated" or "none", see Gyroscope.h)
+//   camera.provider ("simulated" or "none"), camera.width, camera.height, camera.rotation (0, 90, 180
+//   or 270), camera.mirrored, camera.startSeconds: the simulated device camera (see DeviceCamera.h)
 //   data.path, assets.path: folder overrides (see AppPaths); "--data DIR" sets data.path
 // Thread-safe.
 #include <filesystem>
@@ -85,6 +90,8 @@ class Settings {
     // Replaces the file layer with the given file. A missing file is not an error (the layer becomes
     // empty); an unreadable one, or lines that are wrong, are logged and give false.
     static bool LoadFile(const std::filesystem::path& file);
+    // The same from the file's text (fileName names it in log lines).
+    static bool LoadFileText(const std::string& text, const std::string& fileName);
     static bool LoadDefaultFile();  // settings.ini in the persistent-data folder
     static std::filesystem::path DefaultFile();
 

@@ -2,11 +2,13 @@
 
 #include <geos_c.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Debug.h"
 
@@ -42,13 +44,7 @@ GeosContext& geos() {
 struct PointKey {
     std::uint64_t x;
     std::uint64_t y;
-    bool operator==(const PointKey&) const = default;
-};
-
-struct PointKeyHash {
-    std::size_t operator()(const PointKey& k) const {
-        return std::hash<std::uint64_t>{}(k.x) ^ (std::hash<std::uint64_t>{}(k.y) * 0x9e3779b97f4a7c15ull);
-    }
+    auto operator<=>(const PointKey&) const = default;
 };
 
 // Adding 0.0 turns -0.0 into 0.0, so both name the same point.
@@ -58,6 +54,40 @@ PointKey keyOf(double x, double y) {
 
 using Point = Triangulation::Point;
 
+// The input points by coordinate, each with the first index it has: the library hands back
+// coordinates, not indices. A sorted list rather than a hash map, as most rings are small.
+class PointIndex {
+  public:
+    // Points [first, last) of `all` as one ring; returns how many of them are distinct.
+    size_t addRing(const std::vector<Point>& all, size_t first, size_t last) {
+        const auto from = static_cast<std::ptrdiff_t>(keyed_.size());
+        for (size_t i = first; i < last; ++i) keyed_.push_back({keyOf(all[i].x, all[i].y), static_cast<int>(i)});
+        std::sort(keyed_.begin() + from, keyed_.end());
+        size_t distinct = 0;
+        for (auto i = keyed_.begin() + from; i != keyed_.end(); ++i)
+            if (i == keyed_.begin() + from || i->key != (i - 1)->key) ++distinct;
+        sorted_ = from == 0;
+        return distinct;
+    }
+    // The first index of the point, or -1.
+    int find(double x, double y) {
+        if (!sorted_) std::sort(keyed_.begin(), keyed_.end());
+        sorted_ = true;
+        const PointKey k = keyOf(x, y);
+        const auto it = std::lower_bound(keyed_.begin(), keyed_.end(), Keyed{k, -1});
+        return it != keyed_.end() && it->key == k ? it->index : -1;
+    }
+
+  private:
+    struct Keyed {
+        PointKey key;
+        int index;
+        auto operator<=>(const Keyed&) const = default;
+    };
+    std::vector<Keyed> keyed_;
+    bool sorted_ = true;
+};
+
 std::vector<int> failed(std::size_t points, std::size_t holes, const std::string& reason) {
     std::string line = "Triangulation: ring of " + std::to_string(points) + " points";
     if (holes > 0) line += " with " + std::to_string(holes) + (holes == 1 ? " hole" : " holes");
@@ -65,23 +95,80 @@ std::vector<int> failed(std::size_t points, std::size_t holes, const std::string
     return {};
 }
 
+// Whether the ring is closed by repeating its first point.
+bool closedRing(const std::vector<Point>& all, std::size_t first, std::size_t count) {
+    const Point& a = all[first];
+    const Point& z = all[first + count - 1];
+    return a.x == z.x && a.y == z.y;
+}
+
 // A closed ring over the points [first, first + count) of all; null on failure.
 GEOSGeometry* makeRing(GEOSContextHandle_t h, const std::vector<Point>& all, std::size_t first,
                        std::size_t count) {
-    const Point& a = all[first];
-    const Point& z = all[first + count - 1];
-    const bool closed = a.x == z.x && a.y == z.y;
-    const std::size_t size = closed ? count : count + 1;
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(size), 2);
-    if (!seq) return nullptr;
+    const std::size_t size = closedRing(all, first, count) ? count : count + 1;
+    std::vector<double> xy;
+    xy.reserve(2 * size);
     for (std::size_t i = 0; i < size; ++i) {
         const Point& p = all[first + (i < count ? i : 0)];
-        if (!GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), p.x, p.y)) {
-            GEOSCoordSeq_destroy_r(h, seq);
-            return nullptr;
+        xy.push_back(p.x);
+        xy.push_back(p.y);
+    }
+    GEOSCoordSequence* seq = GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), static_cast<unsigned>(size), 0, 0);
+    if (!seq) return nullptr;
+    return GEOSGeom_createLinearRing_r(h, seq);  // takes the sequence
+}
+
+// The sign of the turn a-b-c (positive counter-clockwise), or 0 when double arithmetic cannot tell it
+// for certain (the error bound of Shewchuk's fast orientation test) or it is none.
+int turn(const Point& a, const Point& b, const Point& c) {
+    const double left = (a.x - c.x) * (b.y - c.y);
+    const double right = (a.y - c.y) * (b.x - c.x);
+    const double det = left - right;
+    double sum;
+    if (left > 0) {
+        if (right <= 0) return det > 0 ? 1 : (det < 0 ? -1 : 0);
+        sum = left + right;
+    } else if (left < 0) {
+        if (right >= 0) return det > 0 ? 1 : (det < 0 ? -1 : 0);
+        sum = -left - right;
+    } else {
+        return det > 0 ? 1 : (det < 0 ? -1 : 0);
+    }
+    constexpr double kEpsilon = 0x1p-53;
+    const double bound = (3.0 + 16.0 * kEpsilon) * kEpsilon * sum;
+    return det >= bound ? 1 : (det <= -bound ? -1 : 0);
+}
+
+// Whether segments p-q and r-s certainly share no point.
+bool apart(const Point& p, const Point& q, const Point& r, const Point& s) {
+    if (std::max(p.x, q.x) < std::min(r.x, s.x) || std::max(r.x, s.x) < std::min(p.x, q.x) ||
+        std::max(p.y, q.y) < std::min(r.y, s.y) || std::max(r.y, s.y) < std::min(p.y, q.y))
+        return true;
+    const int a = turn(p, q, r), b = turn(p, q, s);
+    if (a != 0 && a == b) return true;
+    const int c = turn(r, s, p), d = turn(r, s, q);
+    return c != 0 && c == d;
+}
+
+// Whether a ring without holes is certainly simple, which the library's validity test would confirm
+// at a much higher price: no point twice, no two edges touching but neighbours at their shared
+// corner, no corner without a turn. Anything in doubt goes to the library. Quadratic in the points,
+// so only for rings of up to kMaxPoints.
+constexpr std::size_t kMaxPoints = 256;
+bool certainlySimple(const std::vector<Point>& ring, std::size_t distinct) {
+    const std::size_t m = closedRing(ring, 0, ring.size()) ? ring.size() - 1 : ring.size();
+    if (m < 3 || m > kMaxPoints || distinct != m) return false;
+    auto at = [&](std::size_t i) -> const Point& { return ring[i % m]; };
+    for (std::size_t i = 0; i < m; ++i) {
+        // Neighbouring edges meet only at their corner when the corner turns.
+        if (turn(at(i), at(i + 1), at(i + 2)) == 0) return false;
+        // Edges further apart do not meet at all; the last edge neighbours the first.
+        for (std::size_t j = i + 2; j < m; ++j) {
+            if (i == 0 && j == m - 1) continue;
+            if (!apart(at(i), at(i + 1), at(j), at(j + 1))) return false;
         }
     }
-    return GEOSGeom_createLinearRing_r(h, seq);  // takes the sequence
+    return true;
 }
 }  // namespace
 
@@ -101,17 +188,11 @@ std::vector<int> Triangulation::Triangulate(const std::vector<Point>& ring,
             return failed(ring.size(), holeCount, "a point is not finite");
     }
 
-    // The first index of every distinct point; the library hands back coordinates, not indices.
-    std::unordered_map<PointKey, int, PointKeyHash> indexOf;
-    indexOf.reserve(all.size());
+    PointIndex index;
+    std::size_t ringDistinct = 0;
     for (std::size_t r = 0; r + 1 < starts.size(); ++r) {
-        std::size_t distinct = 0;
-        std::unordered_map<PointKey, bool, PointKeyHash> seen;
-        for (std::size_t i = starts[r]; i < starts[r + 1]; ++i) {
-            const PointKey k = keyOf(all[i].x, all[i].y);
-            indexOf.emplace(k, static_cast<int>(i));
-            if (seen.emplace(k, true).second) ++distinct;
-        }
+        const std::size_t distinct = index.addRing(all, starts[r], starts[r + 1]);
+        if (r == 0) ringDistinct = distinct;
         if (distinct < 3) {
             return failed(ring.size(), holeCount,
                           r == 0 ? "fewer than 3 distinct points"
@@ -140,17 +221,19 @@ std::vector<int> Triangulation::Triangulate(const std::vector<Point>& ring,
 
     // The library fills self-crossing rings with overlapping triangles instead of failing, so only
     // valid polygons go on; a ring touching itself to enclose a hole is fine.
-    char* reason = nullptr;
-    GEOSGeometry* location = nullptr;
-    const char valid =
-        GEOSisValidDetail_r(h, polygon, GEOSVALID_ALLOW_SELFTOUCHING_RING_FORMING_HOLE, &reason, &location);
-    std::string why = reason ? reason : "";
-    if (reason) GEOSFree_r(h, reason);
-    if (location) GEOSGeom_destroy_r(h, location);
-    if (valid != 1) {
-        GEOSGeom_destroy_r(h, polygon);
-        if (valid == 0) return failed(ring.size(), holeCount, "invalid polygon (" + why + ")");
-        return failed(ring.size(), holeCount, ctx.messages.empty() ? "validity test failed" : ctx.messages);
+    if (holeCount > 0 || !certainlySimple(ring, ringDistinct)) {
+        char* reason = nullptr;
+        GEOSGeometry* location = nullptr;
+        const char valid =
+            GEOSisValidDetail_r(h, polygon, GEOSVALID_ALLOW_SELFTOUCHING_RING_FORMING_HOLE, &reason, &location);
+        std::string why = reason ? reason : "";
+        if (reason) GEOSFree_r(h, reason);
+        if (location) GEOSGeom_destroy_r(h, location);
+        if (valid != 1) {
+            GEOSGeom_destroy_r(h, polygon);
+            if (valid == 0) return failed(ring.size(), holeCount, "invalid polygon (" + why + ")");
+            return failed(ring.size(), holeCount, ctx.messages.empty() ? "validity test failed" : ctx.messages);
+        }
     }
 
     GEOSGeometry* triangles = GEOSConstrainedDelaunayTriangulation_r(h, polygon);
@@ -179,12 +262,8 @@ std::vector<int> Triangulation::Triangulate(const std::vector<Point>& ring,
                 mapped = false;
                 break;
             }
-            const auto it = indexOf.find(keyOf(x, y));
-            if (it == indexOf.end()) {
-                mapped = false;
-                break;
-            }
-            idx[c] = it->second;
+            idx[c] = index.find(x, y);
+            mapped = idx[c] >= 0;
         }
         if (!mapped) {
             ++unmapped;

@@ -11,17 +11,46 @@
 
 struct Font::Impl {
     stbtt_fontinfo info{};
-    int ascent = 0, descent = 0, lineGap = 0;
+    int ascent = 0, descent = 0, lineGap = 0, capHeight = 0;
 };
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
+namespace {
+template <size_t N>
+Font* firstLoaded(const char* const (&paths)[N]) {
+    auto* font = new Font();
+    for (const char* p : paths)
+        if (font->load(p)) return font;
+    delete font;
+    return nullptr;
+}
+
+const std::vector<const Font*>& fallbackFaces() {
+    static const std::vector<const Font*> faces = [] {
+        std::vector<const Font*> out;
+        for (const char* p : Font::kFallbackPaths) {
+            auto* f = new Font();
+            if (f->load(p))
+                out.push_back(f);
+            else
+                delete f;
+        }
+        return out;
+    }();
+    return faces;
+}
+}  // namespace
+
 Font& Font::Regular() {
     static Font* f = [] {
-        auto* font = new Font();
-        if (!font->load(kRegularPath))
-            Debug::LogWarning(std::string("no font at ") + kRegularPath + ": text is not drawn");
+        Font* font = firstLoaded(kRegularPaths);
+        if (!font) {
+            Debug::LogWarning(std::string("no font at ") + kRegularPaths[0] + ": text is not drawn");
+            return new Font();
+        }
+        font->setFallbacks(fallbackFaces());
         return font;
     }();
     return *f;
@@ -29,11 +58,9 @@ Font& Font::Regular() {
 
 Font& Font::Bold() {
     static Font* f = [] {
-        auto* font = new Font();
-        if (!font->load(kBoldPath)) {
-            delete font;
-            return &Regular();
-        }
+        Font* font = firstLoaded(kBoldPaths);
+        if (!font) return &Regular();
+        font->setFallbacks(fallbackFaces());
         return font;
     }();
     return *f;
@@ -48,7 +75,12 @@ bool Font::load(const std::string& path) {
     data_ = std::move(bytes);
     int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
     ok_ = offset >= 0 && stbtt_InitFont(&impl_->info, data_.data(), offset) != 0;
-    if (ok_) stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
+    if (ok_) {
+        stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
+        int x0, y0, x1, y1;
+        impl_->capHeight =
+            stbtt_GetCodepointBox(&impl_->info, 'H', &x0, &y0, &x1, &y1) ? y1 : impl_->ascent * 7 / 10;
+    }
     glyphs_.clear();
     return ok_;
 }
@@ -68,6 +100,7 @@ Font::Metrics Font::metrics(int size) const {
     m.ascent = impl_->ascent * s;
     m.descent = -impl_->descent * s;
     m.lineHeight = (impl_->ascent - impl_->descent + impl_->lineGap) * s;
+    m.capHeight = impl_->capHeight * s;
     return m;
 }
 
@@ -108,20 +141,33 @@ const Font::Glyph& Font::glyph(uint32_t codepoint, int size) const {
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return *it->second;
     auto g = std::make_unique<Glyph>();
-    float s = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(size));
-    g->index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
-    int advance = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&impl_->info, g->index, &advance, &lsb);
-    g->advance = advance * s;
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&impl_->info, g->index, s, s, &x0, &y0, &x1, &y1);
-    g->x0 = x0;
-    g->y0 = y0;
-    g->w = std::max(0, x1 - x0);
-    g->h = std::max(0, y1 - y0);
-    if (g->w > 0 && g->h > 0) {
-        g->alpha.assign(static_cast<size_t>(g->w) * g->h, 0);
-        stbtt_MakeGlyphBitmap(&impl_->info, g->alpha.data(), g->w, g->h, g->w, s, s, g->index);
+    const int cp = static_cast<int>(codepoint);
+    g->index = stbtt_FindGlyphIndex(&impl_->info, cp);
+    g->face = this;
+    if (g->index == 0) {
+        g->face = nullptr;
+        for (const Font* f : fallbacks_)
+            if (f->ok_ && (g->index = stbtt_FindGlyphIndex(&f->impl_->info, cp)) != 0) {
+                g->face = f;
+                break;
+            }
+    }
+    if (g->face) {
+        const stbtt_fontinfo& info = g->face->impl_->info;
+        float s = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(size));
+        int advance = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g->index, &advance, &lsb);
+        g->advance = advance * s;
+        int x0, y0, x1, y1;
+        stbtt_GetGlyphBitmapBox(&info, g->index, s, s, &x0, &y0, &x1, &y1);
+        g->x0 = x0;
+        g->y0 = y0;
+        g->w = std::max(0, x1 - x0);
+        g->h = std::max(0, y1 - y0);
+        if (g->w > 0 && g->h > 0) {
+            g->alpha.assign(static_cast<size_t>(g->w) * g->h, 0);
+            stbtt_MakeGlyphBitmap(&info, g->alpha.data(), g->w, g->h, g->w, s, s, g->index);
+        }
     }
     return *glyphs_.emplace(key, std::move(g)).first->second;
 }
@@ -130,21 +176,31 @@ float Font::kern(int leftIndex, int rightIndex, int size) const {
     return stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex) * scale(size);
 }
 
+bool Font::has(uint32_t codepoint) const {
+    if (ok_ && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0) return true;
+    for (const Font* f : fallbacks_)
+        if (f->has(codepoint)) return true;
+    return false;
+}
+
 float Font::measure(const std::string& text, int size) const {
     if (!ok_) return 0;
     float x = 0;
-    int prev = -1;
+    const Glyph* prev = nullptr;
     for (uint32_t cp : Decode(text)) {
         if (cp == '\n' || cp == '\r') continue;
         const Glyph& g = glyph(cp == '\t' ? ' ' : cp, size);
-        if (prev >= 0) x += kern(prev, g.index, size);
+        // Pairs are kerned within this face only.
+        if (prev && prev->face == this && g.face == this) x += kern(prev->index, g.index, size);
         x += cp == '\t' ? g.advance * 4 : g.advance;
-        prev = g.index;
+        prev = &g;
     }
     return x;
 }
 
 std::vector<std::string> Font::layout(const std::string& text, int size, float wrapWidth) const {
+    // A line within half a pixel of the width fits: it shows no wider once drawn on whole pixels.
+    if (wrapWidth > 0) wrapWidth += 0.5f;
     std::vector<std::string> lines;
     size_t start = 0;
     for (;;) {
@@ -204,13 +260,13 @@ void Font::drawLine(RenderTarget& target, const std::string& line, float x, floa
     uint32_t* px = target.pixels();
     const float* depth = target.depth();
     float pen = x;
-    int prev = -1;
+    const Glyph* prev = nullptr;
     int by = static_cast<int>(std::lround(baseline));
     for (uint32_t cp : Decode(line)) {
         if (cp == '\n' || cp == '\r') continue;
         const Glyph& g = glyph(cp == '\t' ? ' ' : cp, size);
-        if (prev >= 0) pen += kern(prev, g.index, size);
-        prev = g.index;
+        if (prev && prev->face == this && g.face == this) pen += kern(prev->index, g.index, size);
+        prev = &g;
         int gx = static_cast<int>(std::lround(pen)) + g.x0, gy = by + g.y0;
         for (int row = 0; row < g.h; ++row) {
             int y = gy + row;
@@ -231,6 +287,11 @@ void Font::drawLine(RenderTarget& target, const std::string& line, float x, floa
 }
 
 namespace {
+// From the first line's cap height to the last line's descent.
+float blockHeight(const Font::Metrics& m, size_t lines) {
+    return lines == 0 ? 0 : m.lineHeight * static_cast<float>(lines - 1) + m.capHeight + m.descent;
+}
+
 int column(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
@@ -267,7 +328,7 @@ Rect Font::textBounds(const Rect& rect, const std::string& text, int size, TextA
     float rw = std::fabs(rect.width), rh = std::fabs(rect.height);
     std::vector<std::string> lines = layout(text, size, wordWrap ? rw : 0);
     Metrics m = metrics(size);
-    float blockH = m.lineHeight * static_cast<float>(lines.size());
+    float blockH = blockHeight(m, lines.size());
     float widest = 0;
     for (auto& l : lines) widest = std::max(widest, measure(l, size));
     float left = rect.xMin(), top = rect.yMin();
@@ -283,17 +344,16 @@ void Font::drawText(RenderTarget& target, const Rect& rect, const std::string& t
     float rw = std::fabs(rect.width), rh = std::fabs(rect.height);
     std::vector<std::string> lines = layout(text, size, wordWrap ? rw : 0);
     Metrics m = metrics(size);
-    float blockH = m.lineHeight * static_cast<float>(lines.size());
+    float blockH = blockHeight(m, lines.size());
     float left = rect.xMin(), top = rect.yMin();
     int col = column(anchor), row = rowOf(anchor);
     float y = row == 0 ? top : row == 1 ? top + (rh - blockH) / 2 : top + rh - blockH;
     // Centred blocks sit on whole pixels so that small text stays crisp.
-    y = std::round(y);
+    y = std::round(y) + m.capHeight;
     for (const std::string& line : lines) {
         float w = measure(line, size);
         float x = col == 0 ? left : col == 1 ? left + (rw - w) / 2 : left + rw - w;
-        drawLine(target, line, std::round(x), y + (m.lineHeight - m.ascent - m.descent) / 2 + m.ascent, size,
-                 color, opt);
+        drawLine(target, line, std::round(x), y, size, color, opt);
         y += m.lineHeight;
     }
 }

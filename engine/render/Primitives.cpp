@@ -81,6 +81,13 @@ std::shared_ptr<Mesh> finish(std::shared_ptr<Mesh> m) {
     return m;
 }
 
+// Every call gives a mesh of its own, copied from one built once: spawns make hundreds.
+std::shared_ptr<Mesh> copyOf(const Mesh& built) {
+    auto m = std::make_shared<Mesh>(built);
+    m->MarkChanged();  // a version of its own
+    return m;
+}
+
 }  // namespace
 
 const char* Primitives::Name(PrimitiveType type) {
@@ -102,75 +109,93 @@ const char* Primitives::Name(PrimitiveType type) {
 }
 
 std::shared_ptr<Mesh> Primitives::QuadMesh() {
-    auto m = std::make_shared<Mesh>("Quad");
-    face(*m, Vector3::zero(), Vector3::back(), Vector3::right());
-    return finish(m);
+    static const std::shared_ptr<const Mesh> built = [] {
+        auto m = std::make_shared<Mesh>("Quad");
+        face(*m, Vector3::zero(), Vector3::back(), Vector3::right());
+        return finish(m);
+    }();
+    return copyOf(*built);
 }
 
 std::shared_ptr<Mesh> Primitives::PlaneMesh() {
-    auto m = std::make_shared<Mesh>("Plane");
-    constexpr int cells = 10;
-    constexpr float size = 10;
-    for (int k = 0; k <= cells; ++k)
-        for (int i = 0; i <= cells; ++i) {
-            float u = static_cast<float>(i) / cells, v = static_cast<float>(k) / cells;
-            m->vertices.push_back({(u - 0.5f) * size, 0, (v - 0.5f) * size});
-            m->normals.push_back(Vector3::up());
-            m->uv.push_back({u, v});
-        }
-    for (int k = 0; k < cells; ++k)
-        for (int i = 0; i < cells; ++i) {
-            int a = k * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
-            m->triangles.insert(m->triangles.end(), {a, c, b, c, d, b});
-        }
-    return finish(m);
+    static const std::shared_ptr<const Mesh> built = [] {
+        auto m = std::make_shared<Mesh>("Plane");
+        constexpr int cells = 10;
+        constexpr float size = 10;
+        for (int k = 0; k <= cells; ++k)
+            for (int i = 0; i <= cells; ++i) {
+                float u = static_cast<float>(i) / cells, v = static_cast<float>(k) / cells;
+                m->vertices.push_back({(u - 0.5f) * size, 0, (v - 0.5f) * size});
+                m->normals.push_back(Vector3::up());
+                m->uv.push_back({u, v});
+            }
+        for (int k = 0; k < cells; ++k)
+            for (int i = 0; i < cells; ++i) {
+                int a = k * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+                m->triangles.insert(m->triangles.end(), {a, c, b, c, d, b});
+            }
+        return finish(m);
+    }();
+    return copyOf(*built);
 }
 
 std::shared_ptr<Mesh> Primitives::CubeMesh() {
-    auto m = std::make_shared<Mesh>("Cube");
-    face(*m, {0, 0, 0.5f}, Vector3::forward(), Vector3::left());
-    face(*m, {0, 0, -0.5f}, Vector3::back(), Vector3::right());
-    face(*m, {0.5f, 0, 0}, Vector3::right(), Vector3::forward());
-    face(*m, {-0.5f, 0, 0}, Vector3::left(), Vector3::back());
-    face(*m, {0, 0.5f, 0}, Vector3::up(), Vector3::right());
-    face(*m, {0, -0.5f, 0}, Vector3::down(), Vector3::right());
-    return finish(m);
+    static const std::shared_ptr<const Mesh> built = [] {
+        auto m = std::make_shared<Mesh>("Cube");
+        face(*m, {0, 0, 0.5f}, Vector3::forward(), Vector3::left());
+        face(*m, {0, 0, -0.5f}, Vector3::back(), Vector3::right());
+        face(*m, {0.5f, 0, 0}, Vector3::right(), Vector3::forward());
+        face(*m, {-0.5f, 0, 0}, Vector3::left(), Vector3::back());
+        face(*m, {0, 0.5f, 0}, Vector3::up(), Vector3::right());
+        face(*m, {0, -0.5f, 0}, Vector3::down(), Vector3::right());
+        return finish(m);
+    }();
+    return copyOf(*built);
 }
 
 std::shared_ptr<Mesh> Primitives::SphereMesh() {
-    auto m = std::make_shared<Mesh>("Sphere");
-    std::vector<Ring> rings;
-    for (int k = 0; k <= kStacks; ++k) {
-        float p = Mathf::PI * static_cast<float>(k) / kStacks;
-        float s = k == kStacks ? 0.0f : std::sin(p), c = std::cos(p);
-        rings.push_back({0.5f * s, 0.5f * c, s, c});
-    }
-    lathe(*m, rings, kSlices);
-    return finish(m);
+    static const std::shared_ptr<const Mesh> built = [] {
+        auto m = std::make_shared<Mesh>("Sphere");
+        std::vector<Ring> rings;
+        for (int k = 0; k <= kStacks; ++k) {
+            float p = Mathf::PI * static_cast<float>(k) / kStacks;
+            float s = k == kStacks ? 0.0f : std::sin(p), c = std::cos(p);
+            rings.push_back({0.5f * s, 0.5f * c, s, c});
+        }
+        lathe(*m, rings, kSlices);
+        return finish(m);
+    }();
+    return copyOf(*built);
 }
 
 std::shared_ptr<Mesh> Primitives::CylinderMesh() {
-    auto m = std::make_shared<Mesh>("Cylinder");
-    lathe(*m, {{0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}}, kSlices);
-    disc(*m, 0.5f, 1, 1, kSlices);
-    disc(*m, 0.5f, -1, -1, kSlices);
-    return finish(m);
+    static const std::shared_ptr<const Mesh> built = [] {
+        auto m = std::make_shared<Mesh>("Cylinder");
+        lathe(*m, {{0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}}, kSlices);
+        disc(*m, 0.5f, 1, 1, kSlices);
+        disc(*m, 0.5f, -1, -1, kSlices);
+        return finish(m);
+    }();
+    return copyOf(*built);
 }
 
 std::shared_ptr<Mesh> Primitives::CapsuleMesh() {
-    auto m = std::make_shared<Mesh>("Capsule");
-    std::vector<Ring> rings;
-    const int half = kStacks / 2;
-    for (int k = 0; k <= kStacks; ++k) {
-        float p = Mathf::PI * static_cast<float>(k) / kStacks;
-        float s = k == kStacks ? 0.0f : std::sin(p), c = k == half ? 0.0f : std::cos(p);
-        // The equator ring appears twice, once per hemisphere, and the band between them is the
-        // straight middle part.
-        if (k <= half) rings.push_back({0.5f * s, 0.5f + 0.5f * c, s, c});
-        if (k >= half) rings.push_back({0.5f * s, -0.5f + 0.5f * c, s, c});
-    }
-    lathe(*m, rings, kSlices);
-    return finish(m);
+    static const std::shared_ptr<const Mesh> built = [] {
+        auto m = std::make_shared<Mesh>("Capsule");
+        std::vector<Ring> rings;
+        const int half = kStacks / 2;
+        for (int k = 0; k <= kStacks; ++k) {
+            float p = Mathf::PI * static_cast<float>(k) / kStacks;
+            float s = k == kStacks ? 0.0f : std::sin(p), c = k == half ? 0.0f : std::cos(p);
+            // The equator ring appears twice, once per hemisphere, and the band between them is the
+            // straight middle part.
+            if (k <= half) rings.push_back({0.5f * s, 0.5f + 0.5f * c, s, c});
+            if (k >= half) rings.push_back({0.5f * s, -0.5f + 0.5f * c, s, c});
+        }
+        lathe(*m, rings, kSlices);
+        return finish(m);
+    }();
+    return copyOf(*built);
 }
 
 std::shared_ptr<Mesh> Primitives::CreateMesh(PrimitiveType type) {

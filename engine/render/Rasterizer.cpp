@@ -63,6 +63,11 @@ int outcode(const ClipVertex& v) {
     return c;
 }
 
+// A NaN or infinite coordinate passes no clip test and cannot be snapped to the integer grid.
+bool finite(const ClipVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
 bool needsClip(const ClipVertex& v) {
     for (int p = 0; p < kPlaneCount; ++p)
         if (distance(v, p) < 0) return true;
@@ -81,6 +86,8 @@ ScreenVertex projectVertex(const ClipVertex& v, const RasterViewport& vp) {
     ScreenVertex p;
     p.x = roundToInt(sx * Rasterizer::kSubPixel);
     p.y = roundToInt(sy * Rasterizer::kSubPixel);
+    p.fx = sx;
+    p.fy = sy;
     p.z = (v.z * iw + 1) * 0.5f;
     p.color = v.color;
     return p;
@@ -121,11 +128,18 @@ void emit(ScreenVertex p0, ScreenVertex p1, ScreenVertex p2, const RasterViewpor
         t.x[i] = v[i]->x;
         t.y[i] = v[i]->y;
     }
-    const double inv = 1.0 / S;
-    const double f0x = p0.x * inv, f0y = p0.y * inv;
-    double d1x = (p1.x - p0.x) * inv, d1y = (p1.y - p0.y) * inv, d2x = (p2.x - p0.x) * inv,
-           d2y = (p2.y - p0.y) * inv;
+    // Snapping moves the corners of a long thin triangle enough to tilt its plane visibly, and two
+    // strips over one another would then take turns in front.
+    double f0x = p0.fx, f0y = p0.fy;
+    double d1x = p1.fx - f0x, d1y = p1.fy - f0y, d2x = p2.fx - f0x, d2y = p2.fy - f0y;
     double det = d1x * d2y - d2x * d1y;
+    if (!(std::fabs(det) > 1e-9)) {
+        const double inv = 1.0 / S;
+        f0x = p0.x * inv, f0y = p0.y * inv;
+        d1x = (p1.x - p0.x) * inv, d1y = (p1.y - p0.y) * inv, d2x = (p2.x - p0.x) * inv,
+        d2y = (p2.y - p0.y) * inv;
+        det = d1x * d2y - d2x * d1y;
+    }
     auto plane = [&](double a0, double a1, double a2, float& base, float& ddx, float& ddy) {
         double e1 = a1 - a0, e2 = a2 - a0;
         double gx = (e1 * d2y - e2 * d1y) / det;
@@ -161,7 +175,7 @@ inline uint8_t toByte(float v) {
 }  // namespace
 
 bool Rasterizer::Project(const ClipVertex& v, const RasterViewport& vp, ScreenVertex& out) {
-    if (needsClip(v)) return false;
+    if (!finite(v) || needsClip(v)) return false;
     out = projectVertex(v, vp);
     return true;
 }
@@ -173,6 +187,7 @@ void Rasterizer::SetupProjected(const ScreenVertex& a, const ScreenVertex& b, co
 
 void Rasterizer::setup(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                        const RasterViewport& vp, CullMode cull, std::vector<ScreenTriangle>& out) {
+    if (!finite(a) || !finite(b) || !finite(c)) return;
     if (outcode(a) & outcode(b) & outcode(c)) return;
     if (!needsClip(a) && !needsClip(b) && !needsClip(c)) {
         emit(projectVertex(a, vp), projectVertex(b, vp), projectVertex(c, vp), vp, cull, out);

@@ -21,11 +21,14 @@ struct ClipVertex {
     Color color;
 };
 
-// A vertex on the screen: 1/16 pixel, image space (y down), depth 0..1.
+// A vertex on the screen: 1/16 pixel, image space (y down), depth 0..1. Coverage uses the snapped
+// position; depth and colour are fitted through the exact one (fx, fy, in pixels), so that surfaces
+// lying in one plane get one depth plane whatever their triangles.
 struct ScreenVertex {
     int32_t x = 0, y = 0;
     float z = 0;
     Color color;
+    float fx = 0, fy = 0;
 };
 
 struct ScreenTriangle {
@@ -49,12 +52,13 @@ class Rasterizer {
   public:
     static constexpr int kSubPixel = 16;
 
-    // Appends the visible parts of the triangle (none when culled or outside the view).
+    // Appends the visible parts of the triangle (none when culled, outside the view, or when a corner
+    // is not finite).
     static void setup(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const RasterViewport& vp,
                       CullMode cull, std::vector<ScreenTriangle>& out);
 
     // The screen position of a vertex that needs no clipping (in front of the near plane, near the
-    // view); false when triangles using it must go through setup().
+    // view); false when triangles using it must go through setup(), or are dropped there.
     static bool Project(const ClipVertex& v, const RasterViewport& vp, ScreenVertex& out);
     // Twice the signed area in 1/16-pixel units: positive for front faces.
     static int64_t Area(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {

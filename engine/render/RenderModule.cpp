@@ -1,6 +1,5 @@
 #include "engine/render/RenderModule.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/Screen.h"
 #include "engine/render/GUIRenderer.h"
@@ -26,7 +25,6 @@ void RenderModule::render() {
 void RenderModule::reset() {
     RenderSettings::Reset();
     QualitySettings::Reset();
-    AudioListener::Reset();
     attached_ = false;
     frames_ = 0;
 }

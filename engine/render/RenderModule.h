@@ -9,8 +9,7 @@
 class RenderModule : public EngineModule {
   public:
     void render() override;
-    // Resets the scene-wide render, quality and audio listener settings (a new run's defaults) and
-    // detaches the view.
+    // Resets the scene-wide render and quality settings (a new run's defaults) and detaches the view.
     void reset() override;
 
     void attachView() { attached_ = true; }

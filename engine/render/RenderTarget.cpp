@@ -33,21 +33,6 @@ uint32_t RenderTarget::Pack(Color c) {
                         static_cast<uint8_t>(byte(c.b)), static_cast<uint8_t>(byte(c.a))});
 }
 
-uint32_t RenderTarget::Blend(uint32_t dst, uint32_t src, int alpha) {
-    int a = ((src >> 24) * alpha + 127) / 255;
-    if (a <= 0) return dst;
-    if (a >= 255) return src | 0xff000000u;
-    int ia = 255 - a;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        int s = (src >> shift) & 255, d = (dst >> shift) & 255;
-        out |= static_cast<uint32_t>((s * a + d * ia + 127) / 255) << shift;
-    }
-    int da = dst >> 24;
-    out |= static_cast<uint32_t>(a + (da * ia + 127) / 255) << 24;
-    return out;
-}
-
 void RenderTarget::clearColor(Color c) {
     std::fill(color_.begin(), color_.end(), Pack(c));
 }

@@ -41,8 +41,22 @@ class RenderTarget {
         return Color32{static_cast<uint8_t>(p & 255), static_cast<uint8_t>((p >> 8) & 255),
                        static_cast<uint8_t>((p >> 16) & 255), static_cast<uint8_t>(p >> 24)};
     }
-    // Source over destination with the source's alpha scaled by `alpha` (0..255).
-    static uint32_t Blend(uint32_t dst, uint32_t src, int alpha);
+    // Source over destination with the source's alpha scaled by `alpha` (0..255). Inline: the GUI and
+    // text drawing call it for every pixel.
+    static uint32_t Blend(uint32_t dst, uint32_t src, int alpha) {
+        int a = ((src >> 24) * alpha + 127) / 255;
+        if (a <= 0) return dst;
+        if (a >= 255) return src | 0xff000000u;
+        int ia = 255 - a;
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            int s = (src >> shift) & 255, d = (dst >> shift) & 255;
+            out |= static_cast<uint32_t>((s * a + d * ia + 127) / 255) << shift;
+        }
+        int da = dst >> 24;
+        out |= static_cast<uint32_t>(a + (da * ia + 127) / 255) << 24;
+        return out;
+    }
 
   private:
     int width_ = 0;

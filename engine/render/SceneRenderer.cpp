@@ -29,6 +29,10 @@ constexpr int kTriangleChunk = 8192;
 // World units per font unit of a text mesh at character size 1.
 constexpr float kTextMeshUnit = 0.1f;
 constexpr int kTextMeshDefaultSize = 13;
+// A material's "_DepthOffset" draws it that many steps nearer the camera, so that coplanar surfaces
+// (crossing road strips of two kinds) keep one order instead of taking turns pixel by pixel.
+const std::string kDepthOffset = "_DepthOffset";
+constexpr float kDepthStep = 2e-6f;
 constexpr uint8_t kOutside = 63;
 constexpr uint8_t kNeedsClip = 64;
 
@@ -188,6 +192,7 @@ struct SceneRenderer::Draw {
         bool transparent = false;
         int queue = 2000;
         CullMode cull = CullMode::Back;
+        float depthOffset = 0;  // subtracted from the slot's depths
         int indexStart = 0, indexCount = 0;
     };
     std::shared_ptr<Mesh> mesh;
@@ -455,6 +460,7 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
                 slot.transparent = m.color.a < 0.999f || m.renderQueue >= 2500;
                 slot.queue = m.renderQueue >= 0 ? m.renderQueue : (slot.transparent ? 3000 : 2000);
                 slot.cull = twoSidedShader(m.shader) ? CullMode::Off : CullMode::Back;
+                slot.depthOffset = m.GetFloat(kDepthOffset) * kDepthStep;
                 if (d->mirrored && slot.cull == CullMode::Back) slot.cull = CullMode::Front;
                 if (slot.indexCount >= 3) d->slots.push_back(slot);
             }
@@ -604,6 +610,8 @@ void SceneRenderer::renderCamera(Camera& cam, RenderTarget& target) {
                 Rasterizer::setup(v0, v1, v2, vp, slot.cull, job.out);
             }
         }
+        if (slot.depthOffset != 0)
+            for (ScreenTriangle& t : job.out) t.z0 -= slot.depthOffset;
     });
 
     // Opaque in queue then scene order; transparent in queue order, farthest first.

@@ -3,7 +3,9 @@
 // clear (sky colour, background colour or nothing), every active renderer's mesh on the camera's
 // layers with its material colours (lit by the scene's directional lights, unlit shaders and scenes
 // without a directional light flat), fog, then the text meshes. Opaque materials first, in scene
-// order; materials with alpha below 1 after them, farthest first, blended.
+// order; materials with alpha below 1 after them, farthest first, blended. A material's float
+// "_DepthOffset" pulls its surfaces that many small depth steps toward the camera (a polygon offset:
+// of two coplanar surfaces the one with the larger offset shows).
 #include <memory>
 #include <utility>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -16,10 +17,16 @@ Texture2D::Texture2D(int width, int height, std::string textureName) : name(std:
     Reinitialize(width, height);
 }
 
+void Texture2D::changed() {
+    static std::atomic<uint64_t> versions{0};
+    version_ = ++versions;
+}
+
 void Texture2D::Reinitialize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{0, 0, 0, 0});
+    changed();
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
@@ -32,6 +39,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<size_t>(y) * width_ + x] = c;
+    changed();
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
@@ -41,9 +49,11 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 bool Texture2D::SetPixels32(std::vector<Color32> p) {
     if (p.size() != pixels_.size()) return false;
     pixels_ = std::move(p);
+    changed();
     return true;
 }
 
 void Texture2D::Fill(Color c) {
     std::fill(pixels_.begin(), pixels_.end(), toColor32(c));
+    changed();
 }

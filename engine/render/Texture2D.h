@@ -36,8 +36,15 @@ public:
     // New size; the pixels are cleared.
     void Reinitialize(int width, int height);
 
-private:
+    // Changes with every edit of the pixels; never the same for two textures, so that what is drawn
+    // from one can be kept while it stays.
+    uint64_t version() const { return version_; }
+
+  private:
+    void changed();
+
     int width_ = 0;
     int height_ = 0;
     std::vector<Color32> pixels_;
+    uint64_t version_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "map/factories/BuildingFactory.h"
 
+#include <cmath>
+#include <optional>
+
 #include "engine/core/Random.h"
 #include "map/helpers/SingleRounding.h"
 
@@ -25,21 +28,29 @@ int wholeHeight(int min, int max) {
     if (min < max) return Random::Range(min, max - 1);
     return Random::Range(max + 1, min);
 }
+
+// A height that the lenient reader took as NaN or Infinity, or one beyond single precision, counts as
+// missing: it would put a non-finite vertex in the mesh.
+std::optional<float> heightProperty(const JsonValue& properties, const char* name) {
+    if (!properties.has(name)) return std::nullopt;
+    const float h = ToSingle(properties[name].asDouble());
+    if (!std::isfinite(h)) return std::nullopt;
+    return h;
+}
 }  // namespace
 
 float BuildingFactory::GetHeights(const JsonValue& feature, float min, float max) const {
     if (!DefaultStyle().IsVolumetric) return 0;
     const JsonValue properties = feature["properties"];
-    if (properties.has("height")) return ToSingle(properties["height"].asDouble());
+    if (const auto height = heightProperty(properties, "height")) return *height;
     // Bounds the wrong way round draw uniformly between them all the same (Random::Range).
     return Random::Range(min, max);
 }
 
 float BuildingFactory::GetMinHeight(const JsonValue& feature) const {
     const JsonValue properties = feature["properties"];
-    if (DefaultStyle().IsVolumetric && properties.has("min_height"))
-        return ToSingle(properties["min_height"].asDouble());
-    return 0;
+    if (!DefaultStyle().IsVolumetric) return 0;
+    return heightProperty(properties, "min_height").value_or(0.0f);
 }
 
 float BuildingFactory::MaybeTall(float roof, float max) {
@@ -63,8 +74,9 @@ BuildingFactory::Heights BuildingFactory::PerFeatureHeights(const JsonValue& fea
     Heights h;
     if (!style.IsVolumetric) return h;
     const JsonValue properties = feature["properties"];
-    h.roof = properties.has("height")
-                 ? ToSingle(properties["height"].asDouble())
+    const auto height = heightProperty(properties, "height");
+    h.roof = height
+                 ? *height
                  : static_cast<float>(wholeHeight(style.MinimumBuildingHeight, style.MaximumBuildingHeight));
     h.roof = MaybeTall(h.roof, static_cast<float>(style.MaximumBuildingHeight));
     h.base = GetMinHeight(feature);

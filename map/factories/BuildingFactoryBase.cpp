@@ -13,6 +13,7 @@
 #include "map/helpers/SingleRounding.h"
 #include "map/helpers/Triangulator.h"
 #include "map/models/Building.h"
+#include "map/models/BuildingFootprints.h"
 #include "map/models/Tile.h"
 
 namespace Kartovel::Models::Factories {
@@ -49,6 +50,7 @@ BuildingFactoryBase::Footprint BuildingFactoryBase::ReadFootprint(const JsonValu
     // The last position closes the ring.
     f.corners.reserve(positions - 1);
     for (size_t i = 0; i + 1 < positions; ++i) {
+        if (!FeatureReader::IsPosition(ring[i])) return Footprint{};  // no building rather than a NaN one
         const Helpers::VectorD::Vector2d d = FeatureReader::TileLocal(ring[i], tileCentre);
         f.corners.emplace_back(ToSingle(d.x), 0.0f, ToSingle(d.y));
     }
@@ -122,9 +124,8 @@ int BuildingFactoryBase::AppendRoof(const std::vector<Vector3>& corners, float h
 int BuildingFactoryBase::RoofByEarClipping(const std::vector<Vector3>& corners, float height,
                                            MeshData& data) {
     const int r = static_cast<int>(data.Vertices.size());
-    const std::vector<int> triangles = Helpers::Triangulator(std::span<const Vector3>(corners)).Triangulate();
+    Helpers::Triangulator::Triangulate(corners, data.Indices, r);
     for (const Vector3& c : corners) data.Vertices.emplace_back(c.x, height, c.z);
-    for (int i : triangles) data.Indices.push_back(r + i);
     return r;
 }
 
@@ -155,8 +156,12 @@ void BuildingFactoryBase::AppendRoofUVs(const std::vector<Vector3>& corners, Vec
 GameObject* BuildingFactoryBase::CreateLayer(Tile* tile, const std::vector<JsonValue>& features) {
     GameObject* container = GameObject::Create("Buildings Layer");
     const Helpers::VectorD::Vector2d centre = tile->Rect.Center();
-    KindMeshBuffers<BuildingType> buffers(
-        [&](BuildingType kind, MeshData& data) { MakeMerged(kind, data, container); });
+    // What each buffer holds, building by building, handed to its object with it.
+    std::unordered_map<BuildingType, std::vector<BuildingFootprints::Entry>> held;
+    KindMeshBuffers<BuildingType> buffers([&](BuildingType kind, MeshData& data) {
+        MakeMerged(kind, data, container, std::move(held[kind]));
+        held[kind].clear();
+    });
     const auto& asset = FactorySettings ? *FactorySettings : _newAsset;
 
     for (const JsonValue& feature : features) {
@@ -175,21 +180,39 @@ GameObject* BuildingFactoryBase::CreateLayer(Tile* tile, const std::vector<JsonV
         const Heights heights = MergedHeights(feature, style);
         const size_t vertices = VertexCount(footprint.corners.size(), style);
         if (!buffers.MakeRoom(bucket, vertices, [&] { return buildingLabel(id); })) continue;
-        AppendBuilding(footprint.corners, heights, style, buffers.For(bucket), footprint.bbMin,
-                       footprint.bbSize);
+        MeshData& data = buffers.For(bucket);
+        BuildingFootprints::Entry entry;
+        entry.Id = id;
+        entry.FirstVertex = static_cast<int>(data.Vertices.size());
+        entry.FirstIndex = static_cast<int>(data.Indices.size());
+        AppendBuilding(footprint.corners, heights, style, data, footprint.bbMin, footprint.bbSize);
+        entry.VertexCount = static_cast<int>(data.Vertices.size()) - entry.FirstVertex;
+        entry.IndexCount = static_cast<int>(data.Indices.size()) - entry.FirstIndex;
+        entry.Corners = entry.VertexCount > 0 ? static_cast<int>(footprint.corners.size()) : 0;
+        entry.Min = footprint.bbMin;
+        entry.Max = footprint.bbMin + footprint.bbSize;
+        // From the vertices, so that a flat roof is no solid whatever the heights drawn.
+        for (int k = 0; k < entry.VertexCount; ++k) {
+            const float y = data.Vertices[static_cast<size_t>(entry.FirstVertex + k)].y;
+            entry.Base = k ? std::min(entry.Base, y) : y;
+            entry.Roof = k ? std::max(entry.Roof, y) : y;
+        }
+        held[bucket].push_back(std::move(entry));
         buffers.AfterUnit(bucket);
     }
     buffers.Finish();
     return container;
 }
 
-void BuildingFactoryBase::MakeMerged(BuildingType kind, MeshData& data, GameObject* container) {
+void BuildingFactoryBase::MakeMerged(BuildingType kind, MeshData& data, GameObject* container,
+                                     std::vector<BuildingFootprints::Entry> buildings) {
     const BuildingSettings& style = StyleFor(kind);
     GameObject* object = MeshObject::Create(MergedName(kind), std::move(data), true, style.Material);
+    object->AddComponent<BuildingFootprints>()->Buildings = std::move(buildings);
     object->transform()->localPosition = Vector3(0, Order, 0);
     object->transform()->SetParent(container->transform(), false);
     if (TagsMergedObjects()) object->tag = "Buildings";
-    if (AddMeshCollider) MeshObject::AddCollider(object);
+    if (AddMeshCollider) MeshObject::AddCollider(object, false, MeshCollidersAreTriggers);
 }
 
 std::vector<Component*> BuildingFactoryBase::Create(Tile* tile, const JsonValue& feature) {

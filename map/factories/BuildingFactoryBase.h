@@ -9,9 +9,10 @@
 // containing it is built again.
 //
 // Merged mode: one object per bucket kind, named "<Kind> Buildings", under "Buildings Layer", lifted
-// by Order. The bucket is the landuse kind the building stands on when the style asset lists it, else
-// Unknown. A bucket that holds more than 64000 vertices after a building starts a new object.
-// Per-feature mode: one object per building, centred on its corners, with a Building component.
+// by Order, with a BuildingFootprints component saying where each building lies in its mesh. The bucket is
+// the landuse kind the building stands on when the style asset lists it, else Unknown. A bucket that holds
+// more than 64000 vertices after a building starts a new object. Per-feature mode: one object per building,
+// centred on its corners, with a Building component.
 //
 // A footprint of fewer than 3 corners draws nothing (its id is still recorded, and in merged mode its
 // bucket still gets its object).
@@ -26,6 +27,7 @@
 #include "map/helpers/BuildingType.h"
 #include "map/helpers/MeshData.h"
 #include "map/helpers/Vector2d.h"
+#include "map/models/BuildingFootprints.h"
 #include "map/models/Factory.h"
 #include "map/settings/BuildingFactorySettings.h"
 
@@ -41,6 +43,9 @@ class BuildingFactoryBase : public Factory {
 
     // Scene value: roofs by the constrained triangulation instead of ear clipping.
     bool _useTriangulationNet = false;
+    // Scene value: the merged objects' colliders (AddMeshCollider) are triggers, which answer rays
+    // but stop no mover.
+    bool MeshCollidersAreTriggers = false;
     // Ids of the buildings drawn and not yet forgotten.
     std::unordered_set<std::string> _active;
     // Without an asset the styles of a new one are used.
@@ -101,7 +106,8 @@ class BuildingFactoryBase : public Factory {
     // Records the id for the tile; false when another tile drew it already.
     bool Remember(Tile* tile, const std::string& id);
     void Forget(std::uint64_t tile);
-    void MakeMerged(BuildingType kind, Helpers::MeshData& data, GameObject* container);
+    void MakeMerged(BuildingType kind, Helpers::MeshData& data, GameObject* container,
+                    std::vector<BuildingFootprints::Entry> buildings);
 
     // The ids each living tile drew, by the tile's instance id.
     std::unordered_map<std::uint64_t, std::vector<std::string>> _drawnBy;

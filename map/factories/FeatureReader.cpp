@@ -18,8 +18,14 @@ FeatureReader::Vector2d FeatureReader::TileLocal(const JsonValue& position, Vect
     return GM::LatLonToMeters(lat, lon) - tileCentre;
 }
 
+bool FeatureReader::IsPosition(const JsonValue& position) {
+    const double lon = position[0].asDouble(), lat = position[1].asDouble();
+    return std::abs(lon) <= 180.0 && std::abs(lat) <= 90.0;
+}
+
 void FeatureReader::ReadLine(const JsonValue& positions, Vector2d tileCentre, std::vector<Vector3>& out) {
     for (const JsonValue p : positions) {
+        if (!IsPosition(p)) continue;
         const Vector2d d = TileLocal(p, tileCentre);
         out.emplace_back(ToSingle(d.x), 0.0f, ToSingle(d.y));
     }
@@ -31,6 +37,10 @@ bool FeatureReader::ReadRing(const JsonValue& ring, Vector2d tileCentre, Ring& o
     const size_t n = ring.count() - 1;
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
+        if (!IsPosition(ring[i])) {
+            out.clear();
+            return false;
+        }
         const Vector2d d = TileLocal(ring[i], tileCentre);
         out.push_back({d.x, d.y});
     }

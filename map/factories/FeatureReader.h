@@ -23,11 +23,16 @@ class FeatureReader {
 
     // One position, tile-local mercator metres (x east, y north).
     static Vector2d TileLocal(const JsonValue& position, Vector2d tileCentre);
-    // The points of a line (an array of positions) as (x, 0, z), appended to `out`.
+    // A position on the globe: a finite longitude within +-180 and latitude within +-90 (a missing value
+    // reads as 0). Anything else (the lenient reader takes NaN and Infinity) would put NaN in a mesh.
+    static bool IsPosition(const JsonValue& position);
+    // The points of a line (an array of positions) as (x, 0, z), appended to `out`; positions off the
+    // globe are left out.
     static void ReadLine(const JsonValue& positions, Vector2d tileCentre, std::vector<Vector3>& out);
 
     // A closed ring (the last position repeats the first and is dropped) into `out`, replacing its
-    // content. False when the ring has fewer than 4 positions (or is no list): it is skipped. Points are
+    // content. False when the ring has fewer than 4 positions, is no list or holds a position off the
+    // globe: it is skipped. Points are
     // passed on as they come: duplicates, collinear points and crossings are the triangulation's affair.
     static bool ReadRing(const JsonValue& ring, Vector2d tileCentre, Ring& out);
 

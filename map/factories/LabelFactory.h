@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/platform/JsonValue.h"
+#include "map/factories/FeatureReader.h"
 #include "map/models/Factory.h"
 #include "map/models/MapLabel.h"
 
@@ -32,6 +33,7 @@ class LabelFactory : public Factories::Factory {
     template <class L>
     L* MakeLabel(Tile* tile, const JsonValue& feature, const std::string& labelName,
                  const std::string& anchorName) {
+        if (!Factories::FeatureReader::IsPosition(feature["geometry"]["coordinates"])) return nullptr;
         GameObject* copy = CopyTemplate();
         if (!copy) return nullptr;
         L* label = copy->AddComponent<L>();

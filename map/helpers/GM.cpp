@@ -1,5 +1,6 @@
 #include "map/helpers/GM.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -17,6 +18,8 @@ std::int32_t shiftLeft(std::uint32_t value, int count) {
 }  // namespace
 
 GM::Vector2d GM::LatLonToMeters(double lat, double lon) {
+    // Beyond the projection's edge the formula leaves the map, and past the poles it gives NaN.
+    lat = std::clamp(lat, -kMaxLatitude, kMaxLatitude);
     const double mx = SingleRound(lon * OriginShift / 180.0);
     const double t = std::log(std::tan((90.0 + lat) * kPi / 360.0));
     const double d = SingleRound(t / 0.017453292519943295);

@@ -14,7 +14,11 @@ class GM {
     using Vector2d = VectorD::Vector2d;
     using RectD = VectorD::RectD;
 
-    // Mercator metres (east, north) of a position.
+    // The latitude of the map's north edge (the south edge is its negative): mercator y = OriginShift.
+    static constexpr double kMaxLatitude = 85.05112877980659;
+
+    // Mercator metres (east, north) of a position. A latitude beyond the map's edges is taken at the
+    // nearer edge, so that no finite position gives NaN.
     static Vector2d LatLonToMeters(double lat, double lon);
     // v holds latitude first, longitude second.
     static Vector2d LatLonToMeters(Vector2d v);

@@ -15,9 +15,13 @@ class Triangulator {
     // Copies the points.
     explicit Triangulator(std::span<const Vector3> points);
 
-    // Indices into the point list, three per triangle. A polygon the walk cannot finish (collinear,
-    // self-crossing) gives the triangles found until then, in the order found.
+    // Indices into the point list, three per triangle. Consecutive points equal in x/z count once.
+    // A polygon the walk cannot finish (collinear, self-crossing) gives the triangles found until
+    // then, turned to face up like a whole result.
     std::vector<int> Triangulate() const;
+    // The same triangles for `points`, each index plus `offset`, appended to `out`: no copy of the
+    // points and no list of its own (roofs go straight into their mesh buffer).
+    static void Triangulate(std::span<const Vector3> points, std::vector<int>& out, int offset = 0);
     // Signed area in x/z; positive when the points run counter-clockwise (x to the right, z up).
     float Area() const;
     // Whether the corner u-v-w of the current polygon V (its first n entries) is an ear.

@@ -1,6 +1,8 @@
 #include "map/location/BrainC.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -36,7 +38,11 @@ void BrainC::Repeating1() {
 }
 
 void BrainC::gpsLocation(int status) {
-    StartCoroutine(locationRoutine(status));
+    startRun(status);
+}
+
+void BrainC::startRun(int status) {
+    StartCoroutine(locationRoutine(status, ++newestRun_));
 }
 
 void BrainC::resetTileAmount(int /*value*/) {
@@ -68,14 +74,15 @@ bool BrainC::GetPermission(int status) {
     PermissionCallbacks callbacks;
     // The run asked for goes ahead once granted; a stop must never turn into following.
     callbacks.PermissionGranted = [self = ObjectRef<BrainC>(this), status](const std::string&) {
-        if (BrainC* bridge = self.get()) bridge->StartCoroutine(bridge->locationRoutine(status));
+        if (BrainC* bridge = self.get()) bridge->startRun(status);
     };
     Permission::RequestUserPermission(FINELOCATION_PERMISSION, callbacks);
     return false;
 }
 
-Routine BrainC::locationRoutine(int status) {
+Routine BrainC::locationRoutine(int status, int run) {
     if (sdkLevel > 30) co_return;
+    if (status == 2) rebuildOwed_ = true;
     if (!GetPermission(status)) co_return;
     CancelInvoke("gpsLocationUpdate");
     if (!LocationService::isEnabledByUser()) {
@@ -96,6 +103,8 @@ Routine BrainC::locationRoutine(int status) {
             co_return;
         }
         co_await WaitForSeconds(1);
+        // A newer message has taken over.
+        if (run != newestRun_) co_return;
         --waits;
     }
 
@@ -109,25 +118,40 @@ Routine BrainC::locationRoutine(int status) {
             reportFailure(LocationFailure::TimedOut);
             co_return;
     }
-    if (status == 2) {
-        if (Kartovel::Models::TileManagerKel* tiles = TileManagerKel.get()) {
-            const LocationInfo fix = LocationService::lastData();
-            tiles->Latitude = fix.latitude;
-            tiles->Longitude = fix.longitude;
+    if (status == 2 || rebuildOwed_) {
+        Kartovel::Models::TileManagerKel* tiles = TileManagerKel.get();
+        if (tiles && writeFix(tiles)) {
+            rebuildOwed_ = false;
             tiles->newLocation();
+            co_return;
         }
-        co_return;
+        if (status == 2) co_return;
     }
     InvokeRepeating("gpsLocationUpdate", 0, static_cast<float>(status));
 }
 
 void BrainC::gpsLocationUpdate() {
     Kartovel::Models::TileManagerKel* tiles = TileManagerKel.get();
-    if (!tiles) return;
+    if (tiles && writeFix(tiles)) tiles->playerLocation();
+}
+
+bool BrainC::MapFix(float& latitude, float& longitude) {
     const LocationInfo fix = LocationService::lastData();
-    tiles->Latitude = fix.latitude;
-    tiles->Longitude = fix.longitude;
-    tiles->playerLocation();
+    if (!std::isfinite(fix.latitude) || !std::isfinite(fix.longitude)) return false;
+    latitude = std::clamp(fix.latitude, -kMaxLatitude, kMaxLatitude);
+    longitude = std::clamp(fix.longitude, -180.0f, 180.0f);
+    return true;
+}
+
+bool BrainC::writeFix(Kartovel::Models::TileManagerKel* tiles) {
+    float latitude = 0, longitude = 0;
+    if (!MapFix(latitude, longitude)) {
+        Debug::LogWarning("location: a fix that is not a number is left out");
+        return false;
+    }
+    tiles->Latitude = latitude;
+    tiles->Longitude = longitude;
+    return true;
 }
 
 void BrainC::NewLocation(int /*value*/) {

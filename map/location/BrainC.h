@@ -8,6 +8,9 @@
 //
 // A location run that cannot get a fix tells `brain` "locationFailed" with a LocationFailure reason;
 // nobody needs to receive it. On devices above Android SDK level 30 the location messages do nothing.
+// Each "gpsLocation" starts a new run that supersedes every older one: a run still waiting for the
+// service ends when it wakes up, and a rebuild asked for by a superseded run is done by the next run
+// that gets a fix. A fix is held to the map's latitude range before it reaches the tile manager.
 //
 // The budget counts tile creation attempts since the last reset; it is process-wide, so it carries
 // over scene loads. The tile manager adds to it, "resetTileAmount" zeroes it.
@@ -77,7 +80,21 @@ class BrainC : public Behaviour {
     // Called by the tile manager for every tile reply it receives.
     static void AddDownloadedBytes(size_t bytes);
 
+    // The latitude range of the map (the mercator square), within which a fix is held.
+    static constexpr float kMaxLatitude = 85.0511f;
+
   private:
-    Routine locationRoutine(int status);
+    // The last fix, held to the map: latitude within +-kMaxLatitude, longitude within +-180; false
+    // (and nothing written) for a fix that is not a number.
+    static bool MapFix(float& latitude, float& longitude);
+    Routine locationRoutine(int status, int run);
+    // Starts a run that supersedes every earlier one.
+    void startRun(int status);
     void reportFailure(LocationFailure reason);
+    // Writes the last fix into the tile manager; false when there is no usable one.
+    bool writeFix(Kartovel::Models::TileManagerKel* tiles);
+
+    int newestRun_ = 0;
+    // A run asked to rebuild the map around its fix and has not done so yet.
+    bool rebuildOwed_ = false;
 };

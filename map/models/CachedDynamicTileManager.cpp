@@ -10,6 +10,7 @@ void CachedDynamicTileManager::Start() {
     CacheFolderPath = (AppPaths::PersistentDataPath() / Helpers::Extensions::Format(RelativeCachePath, Zoom))
                           .lexically_normal();
     if (!Files::IsDirectory(CacheFolderPath)) Files::CreateDirectories(CacheFolderPath);
+    Files::RemoveStaleTemporaries(CacheFolderPath);
     DynamicTileManager::Start();
 }
 

@@ -7,8 +7,9 @@ void Tile::OnDestroy() {
 }
 
 std::string Tile::describe() const {
-    return std::string(Data ? "data" : "empty") + " " + std::to_string(static_cast<long long>(TileTms.x)) +
-           "/" + std::to_string(static_cast<long long>(TileTms.y));
+    const char* state = Data ? "data" : loadState == LoadState::Failed ? "failed" : "empty";
+    return std::string(state) + " " + std::to_string(static_cast<long long>(TileTms.x)) + "/" +
+           std::to_string(static_cast<long long>(TileTms.y));
 }
 
 }  // namespace Kartovel::Models

@@ -25,6 +25,16 @@ class Tile : public Behaviour {
     // this tile's ones.
     DestroyedEventHandler Destroyed;
 
+    // Where the tile's load stands:
+    //   Loading  its text is being read or downloaded, or parsed; no data yet;
+    //   Failed   the last load failed (no reply, an error status, or a text that is no tile); a retry
+    //            is scheduled on the tile itself and ends with it;
+    //   Built    Data is set and every plug-in has run.
+    enum class LoadState { Loading, Failed, Built };
+    LoadState loadState = LoadState::Loading;
+    // Failed loads so far; the next retry waits longer with each.
+    int failedLoads = 0;
+
     // The parsed reply of the whole tile, one member per layer; null until the parse is delivered.
     std::shared_ptr<const JsonDocument> Data;
     // Bounds in mercator metres: Min is the north-west corner, Size is (width, -height).

@@ -38,15 +38,18 @@ void TileManager::LoadTile(Vector2d tileTms, Tile* tile) {
     const std::string shown = Url::masked(url);
     Debug::Log(shown);
     Trace::Event("tile", "download " + TileLabel(tileTms));
-    Http::Get(url, [self = ObjectRef<TileManager>(this), ref = ObjectRef<Tile>(tile), shown,
-                    tileTms](const HttpResponse& reply) {
-        if (!reply.ok()) {
-            Debug::LogError("Error fetching -> " + shown);
-            Trace::Event("tile", "failed " + TileLabel(tileTms));
-            return;
-        }
-        if (TileManager* manager = self.get()) manager->ConstructTile(reply.text, ref.get());
-    });
+    Http::Get(
+        url,
+        [self = ObjectRef<TileManager>(this), ref = ObjectRef<Tile>(tile), shown,
+         tileTms](const HttpResponse& reply) {
+            if (!reply.ok()) {
+                Debug::LogError("Error fetching -> " + shown);
+                Trace::Event("tile", "failed " + TileLabel(tileTms));
+                return;
+            }
+            if (TileManager* manager = self.get()) manager->ConstructTile(reply.text, ref.get());
+        },
+        static_cast<size_t>(Settings::GetInt("http.maxTileReplyBytes")));
 }
 
 }  // namespace Kartovel::Models

@@ -1,6 +1,7 @@
 #include "map/models/TileManagerCore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/Url.h"
 #include "engine/platform/WorkerPool.h"
 #include "engine/render/Camera.h"
@@ -17,6 +19,7 @@
 #include "map/helpers/GM.h"
 #include "map/location/BrainC.h"
 #include "map/models/Factory.h"
+#include "map/models/TileCheck.h"
 
 namespace Kartovel::Models {
 
@@ -67,22 +70,51 @@ void TileManagerCore::InitFactories() {
     for (Plugins::Plugin* p : GetComponentsInChildren<Plugins::Plugin>()) _plugins.emplace_back(p);
 }
 
-void TileManagerCore::InitLayers() {
+namespace {
+
+std::string joinedLayers(const std::vector<Plugins::Plugin*>& plugins) {
     std::vector<std::string> tags;
-    for (auto& ref : _plugins) {
-        auto* factory = dynamic_cast<Factories::Factory*>(ref.get());
+    for (Plugins::Plugin* p : plugins) {
+        auto* factory = dynamic_cast<Factories::Factory*>(p);
         if (!factory) continue;
         std::string tag = factory->XmlTag();
         if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(std::move(tag));
     }
-    _tileLayers.clear();
-    for (size_t i = 0; i < tags.size(); ++i) _tileLayers += (i ? "," : "") + tags[i];
+    std::string joined;
+    for (size_t i = 0; i < tags.size(); ++i) joined += (i ? "," : "") + tags[i];
+    return joined;
+}
+
+}  // namespace
+
+void TileManagerCore::InitLayers() {
+    std::vector<Plugins::Plugin*> plugins;
+    for (auto& ref : _plugins)
+        if (Plugins::Plugin* p = ref.get()) plugins.push_back(p);
+    _tileLayers = joinedLayers(plugins);
+}
+
+std::string TileManagerCore::PluginLayers() const {
+    return joinedLayers(GetComponentsInChildren<Plugins::Plugin>());
+}
+
+std::string TileManagerCore::CacheFilePrefix(const std::string& layers) {
+    std::string prefix = layers;
+    std::replace(prefix.begin(), prefix.end(), ',', '_');
+    return prefix;
+}
+
+std::string TileManagerCore::CacheFileName(const std::string& layers, Vector2d tileTms) {
+    return CacheFilePrefix(layers) + "_" + whole(tileTms.x) + "_" + whole(tileTms.y);
 }
 
 void TileManagerCore::LoadTiles(Vector2d tms, Vector2d center) {
+    // Near the map's edge part of the square lies off the map: there is no such tile to ask for.
+    const double tilesAcross = std::ldexp(1.0, Zoom);
     for (int dx = -Range; dx <= Range; ++dx)
         for (int dy = -Range; dy <= Range; ++dy) {
             const Vector2d key(tms.x + dx, tms.y + dy);
+            if (key.x < 0 || key.y < 0 || key.x >= tilesAcross || key.y >= tilesAcross) continue;
             if (Tiles.count(key)) continue;
             StartCoroutine(CreateTile(key, center));
         }
@@ -113,75 +145,148 @@ std::string TileManagerCore::FormatTileUrl(const std::string& base, const std::s
 
 std::filesystem::path TileManagerCore::CacheFileIn(const std::filesystem::path& folder,
                                                    Vector2d tileTms) const {
-    std::string layers = _tileLayers;
-    std::replace(layers.begin(), layers.end(), ',', '_');
-    return folder / (layers + "_" + whole(tileTms.x) + "_" + whole(tileTms.y));
+    return folder / CacheFileName(_tileLayers, tileTms);
 }
 
 void TileManagerCore::LoadCachedTile(Vector2d tileTms, Tile* tile, const std::filesystem::path& cacheFile,
                                      const std::string& url) {
+    if (tile) tile->loadState = Tile::LoadState::Loading;
     if (Files::Exists(cacheFile)) {
         std::string text;
         const FileResult read = Files::ReadText(cacheFile, text);
-        if (!read) {
-            Debug::LogError("tile " + TileLabel(tileTms) + ": cache file unreadable: " + read.error);
+        if (read) {
+            Trace::Event("tile", "cache " + TileLabel(tileTms));
+            ParseTileText(this, tile, std::move(text), TextFrom::CacheFile, cacheFile, url, _tileLayers,
+                          tileTms);
             return;
         }
-        Trace::Event("tile", "cache " + TileLabel(tileTms));
-        ConstructTile(std::move(text), tile);
-        return;
+        Debug::LogError("tile " + TileLabel(tileTms) +
+                        ": cache file unreadable, fetching it again: " + read.error);
     }
+    DownloadTile(tileTms, tile, cacheFile, url);
+}
 
+void TileManagerCore::DownloadTile(Vector2d tileTms, Tile* tile, const std::filesystem::path& cacheFile,
+                                   const std::string& url) {
     Trace::Event("tile", "download " + TileLabel(tileTms));
-    Http::Get(url, [self = ObjectRef<TileManagerCore>(this), ref = ObjectRef<Tile>(tile), file = cacheFile,
-                    tileTms](const HttpResponse& reply) {
-        BrainC::AddDownloadedBytes(reply.text.size());
-        if (!reply.ok()) {
-            // No retry: the tile stays empty until it is unloaded.
-            Debug::LogError("tile " + TileLabel(tileTms) + ": download failed: " +
-                            (reply.error.empty() ? "HTTP " + std::to_string(reply.status) : reply.error));
-            Trace::Event("tile", "failed " + TileLabel(tileTms));
-            return;
-        }
-        if (TileManagerCore* manager = self.get())
-            manager->ConstructTile(reply.text, ref.get(), file);
-        else  // the scene is gone; the reply still belongs in the cache
-            TileManagerCore::ConstructTileFor(nullptr, nullptr, reply.text, file, tileTms);
-    });
+    Http::Get(
+        url,
+        [self = ObjectRef<TileManagerCore>(this), ref = ObjectRef<Tile>(tile), file = cacheFile, url,
+         layers = _tileLayers, tileTms](const HttpResponse& reply) {
+            BrainC::AddDownloadedBytes(reply.text.size());
+            TileManagerCore* manager = self.get();
+            if (!reply.ok()) {
+                const std::string why =
+                    "download failed: " +
+                    (reply.error.empty() ? "HTTP " + std::to_string(reply.status) : reply.error);
+                if (manager && ref) {
+                    manager->TileLoadFailed(ref.get(), why);
+                } else {
+                    Debug::LogError("tile " + TileLabel(tileTms) + ": " + why);
+                    Trace::Event("tile", "failed " + TileLabel(tileTms));
+                }
+                return;
+            }
+            // The scene may be gone; a tile in the reply still belongs in the cache.
+            ParseTileText(manager, ref.get(), reply.text, TextFrom::Download, file, url, layers, tileTms);
+        },
+        static_cast<size_t>(Settings::GetInt("http.maxTileReplyBytes")));
 }
 
-void TileManagerCore::ConstructTile(std::string text, Tile* tile, std::filesystem::path cacheTarget) {
-    ConstructTileFor(this, tile, std::move(text), std::move(cacheTarget), tile ? tile->TileTms : Vector2d());
+void TileManagerCore::ConstructTile(std::string text, Tile* tile) {
+    ParseTileText(this, tile, std::move(text), TextFrom::Caller, {}, {}, _tileLayers,
+                  tile ? tile->TileTms : Vector2d());
 }
 
-void TileManagerCore::ConstructTileFor(TileManagerCore* manager, Tile* tile, std::string text,
-                                       std::filesystem::path cacheTarget, Vector2d tileTms) {
+void TileManagerCore::ParseTileText(TileManagerCore* manager, Tile* tile, std::string text, TextFrom from,
+                                    std::filesystem::path cacheFile, std::string url, std::string layers,
+                                    Vector2d tileTms) {
     // The cache gets the reply exactly as received, so keep the text apart from the one the parser
     // decodes in place.
     std::shared_ptr<const std::string> original;
-    if (!cacheTarget.empty()) original = std::make_shared<const std::string>(text);
+    if (from == TextFrom::Download) original = std::make_shared<const std::string>(text);
     WorkerPool::runOnWorker(
         [text = std::move(text)]() mutable { return JsonDocument::Parse(std::move(text)); },
-        [self = ObjectRef<TileManagerCore>(manager), ref = ObjectRef<Tile>(tile), original,
-         cacheTarget = std::move(cacheTarget), tileTms](std::shared_ptr<const JsonDocument> doc) {
-            if (original) {
-                // A reply that is not a JSON object is still built, but never cached: a cached file is
-                // used for good.
-                if (doc && doc->ok()) {
-                    const FileResult written = Files::WriteText(cacheTarget, *original);
-                    if (!written)
-                        Debug::LogError("tile " + TileLabel(tileTms) +
-                                        ": cache write failed: " + written.error);
-                } else {
-                    Debug::LogWarning("tile " + TileLabel(tileTms) + ": reply is not a JSON object (" +
-                                      (doc ? doc->error() : std::string("no tree")) + "), not cached");
-                }
-            }
-            Tile* t = ref.get();
-            TileManagerCore* m = self.get();
-            if (!t || !m || t->gameObject()->destroyPending()) return;
-            m->BuildTile(t, std::move(doc));
+        [self = ObjectRef<TileManagerCore>(manager), ref = ObjectRef<Tile>(tile), original, from,
+         cacheFile = std::move(cacheFile), url = std::move(url), layers = std::move(layers),
+         tileTms](std::shared_ptr<const JsonDocument> doc) {
+            TileTextParsed(self.get(), ref.get(), std::move(doc), original ? *original : std::string(), from,
+                           cacheFile, url, layers, tileTms);
         });
+}
+
+void TileManagerCore::TileTextParsed(TileManagerCore* manager, Tile* tile,
+                                     std::shared_ptr<const JsonDocument> doc, const std::string& text,
+                                     TextFrom from, const std::filesystem::path& cacheFile,
+                                     const std::string& url, const std::string& layers, Vector2d tileTms) {
+    if (tile && tile->gameObject()->destroyPending()) tile = nullptr;
+    const std::string problem =
+        from == TextFrom::Caller ? std::string() : TileCheck::Problem(doc.get(), layers);
+    if (from == TextFrom::CacheFile && !problem.empty()) {
+        // A cached file is used for good, so one that is no tile must go, or the tile stays bare.
+        Debug::LogWarning("tile " + TileLabel(tileTms) + ": cache file is no tile (" + problem +
+                          "), fetching it again");
+        std::error_code ec;
+        if (!std::filesystem::remove(cacheFile, ec) && ec)
+            Debug::LogError("tile " + TileLabel(tileTms) + ": cannot remove the cache file: " + ec.message());
+        if (manager && tile) manager->DownloadTile(tileTms, tile, cacheFile, url);
+        return;
+    }
+    if (from == TextFrom::Download) {
+        if (!problem.empty()) {
+            const std::string why = "reply is no tile (" + problem + "), not cached";
+            if (manager && tile) {
+                manager->TileLoadFailed(tile, why);
+            } else {
+                Debug::LogWarning("tile " + TileLabel(tileTms) + ": " + why);
+            }
+            return;
+        }
+        const FileResult written = Files::WriteText(cacheFile, text);
+        if (!written)
+            Debug::LogError("tile " + TileLabel(tileTms) + ": cache write failed: " + written.error);
+    }
+    if (!tile || !manager) return;
+    manager->BuildTile(tile, std::move(doc));
+}
+
+namespace {
+
+// Runs on the tile, so it ends with it; a tile outside the square when its time comes waits again.
+Routine retryTileLoad(ObjectRef<TileManagerCore> manager, ObjectRef<Tile> tile, double delay) {
+    for (;;) {
+        co_await WaitForSeconds(delay);
+        TileManagerCore* m = manager.get();
+        Tile* t = tile.get();
+        if (!m || !t) co_return;
+        if (!m->InSquare(t->TileTms)) continue;
+        Trace::Event("tile", "retry " + TileManagerCore::TileLabel(t->TileTms));
+        m->LoadTile(t->TileTms, t);
+        co_return;
+    }
+}
+
+}  // namespace
+
+double TileManagerCore::RetryDelay(int failures) {
+    double delay = 2;
+    for (int i = 1; i < failures && delay < kMaxRetryDelay; ++i) delay *= 2;
+    return std::min(delay, kMaxRetryDelay);
+}
+
+bool TileManagerCore::InSquare(Vector2d tms) const {
+    return std::abs(tms.x - CenterTms.x) <= Range && std::abs(tms.y - CenterTms.y) <= Range;
+}
+
+void TileManagerCore::TileLoadFailed(Tile* tile, const std::string& why) {
+    const std::string label = TileLabel(tile->TileTms);
+    tile->loadState = Tile::LoadState::Failed;
+    ++tile->failedLoads;
+    const double delay = RetryDelay(tile->failedLoads);
+    Debug::LogError("tile " + label + ": " + why + "; retry in " + std::to_string(static_cast<int>(delay)) +
+                    " s");
+    Trace::Event("tile", "failed " + label);
+    tile->StartCoroutine(retryTileLoad(ObjectRef<TileManagerCore>(this), ObjectRef<Tile>(tile), delay));
 }
 
 void TileManagerCore::BuildTile(Tile* tile, std::shared_ptr<const JsonDocument> data) {
@@ -202,6 +307,7 @@ void TileManagerCore::BuildTile(Tile* tile, std::shared_ptr<const JsonDocument> 
         }
         if (!ref) return;
     }
+    tile->loadState = Tile::LoadState::Built;
     Trace::Event("tile", "built " + TileLabel(tile->TileTms));
 }
 

@@ -9,6 +9,9 @@
 //   MakeTile(...)            one registered, placed, still empty tile object;
 //   LoadCachedTile(...)      cache file when present, else download, cache the reply and build;
 //   ConstructTile(...)       parse on a worker, then every plug-in on the main thread;
+//   a load that fails (no reply, an error status, a text that is no tile: see TileCheck) is retried
+//   while the tile stays in the square, after RetryDelay(failures) on the game clock; a retry is a new
+//   load, not a new tile, so it costs no tile budget;
 //   FollowPlayer(...)        recentre by one tile when the player left the centre rectangle, fill the
 //                            square again and unload what lies too far behind.
 #include <filesystem>
@@ -54,14 +57,26 @@ class TileManagerCore : public Behaviour {
     // Every plug-in on this object and its active children, in hierarchy order.
     void InitFactories();
     void InitLayers();
-    // Starts CreateTile for every key of the square around tms that has no tile yet, column by column
-    // from the west, each column from north to south.
+    // The layer tags of the factory plug-ins as they stand, joined as _tileLayers is (also before the
+    // manager has started, for the cache's seeding).
+    std::string PluginLayers() const;
+    // The cache file name of a tile: CacheFilePrefix(layers), then _x_y.
+    static std::string CacheFileName(const std::string& layers, Vector2d tileTms);
+    // The layers with "," turned into "_".
+    static std::string CacheFilePrefix(const std::string& layers);
+    // Starts CreateTile for every key of the square around tms that has no tile yet and lies on the
+    // map, column by column from the west, each column from north to south.
     void LoadTiles(Vector2d tms, Vector2d center);
     virtual Routine CreateTile(Vector2d tileTms, Vector2d centerInMercator) = 0;
     virtual void LoadTile(Vector2d tileTms, Tile* tile) = 0;
-    // Parses on a worker and builds the tile on the main thread. With a cache target the text is
-    // written there once it has parsed as a JSON object, whether or not the tile still exists.
-    void ConstructTile(std::string text, Tile* tile, std::filesystem::path cacheTarget = {});
+    // Parses on a worker and builds the tile on the main thread, whatever the text holds.
+    void ConstructTile(std::string text, Tile* tile);
+
+    // Seconds before the retry of a tile whose load failed `failures` times: 2, 4, 8 ... 60 at most.
+    static double RetryDelay(int failures);
+    static constexpr double kMaxRetryDelay = 60;
+    // Whether tms lies in the square around the centre tile.
+    bool InSquare(Vector2d tms) const;
 
     // "x/y" of a tile number, for log lines and the trace.
     static std::string TileLabel(Vector2d tms);
@@ -70,10 +85,12 @@ class TileManagerCore : public Behaviour {
     void BuildSquare();
     // Registers and places the tile object of tileTms; no data yet.
     Tile* MakeTile(Vector2d tileTms, Vector2d centerInMercator);
-    // Reads the cache file when it exists; otherwise downloads url (which holds the key: it is never
-    // logged), writes the reply to the cache file and builds the tile.
+    // Reads the cache file when it exists and holds a tile; otherwise downloads url (which holds the
+    // key: it is never logged), writes the reply to the cache file when it is a tile and builds it.
     void LoadCachedTile(Vector2d tileTms, Tile* tile, const std::filesystem::path& cacheFile,
                         const std::string& url);
+    // The failed load of a tile still alive: logged, traced and retried after RetryDelay.
+    void TileLoadFailed(Tile* tile, const std::string& why);
     // _tileLayers with "," turned into "_", then _x_y.
     std::filesystem::path CacheFileIn(const std::filesystem::path& folder, Vector2d tileTms) const;
     // The request of a tile: {0} layers, {1} zoom, {2} x, {3} y, {4} format, {5} key.
@@ -88,9 +105,19 @@ class TileManagerCore : public Behaviour {
     void FollowPlayer(GameObject* player, Rect& centerCollider, bool keepCentralized, int removeAfter);
 
   private:
+    // Where a text came from: what is done with it once parsed, and what it means when it is no tile.
+    enum class TextFrom { Caller, CacheFile, Download };
+    void DownloadTile(Vector2d tileTms, Tile* tile, const std::filesystem::path& cacheFile,
+                      const std::string& url);
     void BuildTile(Tile* tile, std::shared_ptr<const JsonDocument> data);
-    // Also runs after the manager is gone, so that a reply still reaches the cache.
-    static void ConstructTileFor(TileManagerCore* manager, Tile* tile, std::string text,
-                                 std::filesystem::path cacheTarget, Vector2d tileTms);
+    // Also runs after the manager is gone, so that a downloaded tile still reaches the cache.
+    // `layers` are those asked when the load began: the rule still holds once the manager is gone.
+    static void ParseTileText(TileManagerCore* manager, Tile* tile, std::string text, TextFrom from,
+                              std::filesystem::path cacheFile, std::string url, std::string layers,
+                              Vector2d tileTms);
+    // A parsed text back on the main thread.
+    static void TileTextParsed(TileManagerCore* manager, Tile* tile, std::shared_ptr<const JsonDocument> doc,
+                               const std::string& text, TextFrom from, const std::filesystem::path& cacheFile,
+                               const std::string& url, const std::string& layers, Vector2d tileTms);
 };
 }  // namespace Kartovel::Models

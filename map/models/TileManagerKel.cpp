@@ -35,9 +35,9 @@ void TileManagerKel::Start() {
 }
 
 void TileManagerKel::StartSteps() {
-    CacheFolderPath =
-        (AppPaths::PersistentDataPath() / Extensions::Format(RelativeCachePath, Zoom)).lexically_normal();
+    CacheFolderPath = CacheFolder();
     if (!Files::IsDirectory(CacheFolderPath)) Files::CreateDirectories(CacheFolderPath);
+    Files::RemoveStaleTemporaries(CacheFolderPath);
 
     _removeAfter = std::max(_removeAfter, 2 * Range + 1);
     _centerCollider = Rect(-TileSize / 2, -TileSize / 2, TileSize, TileSize);
@@ -47,8 +47,7 @@ void TileManagerKel::StartSteps() {
 
 Routine TileManagerKel::CreateTile(Vector2d tileTms, Vector2d centerInMercator) {
     // Counted before the test: refused attempts use up the budget too.
-    ++BrainC::totalTiles;
-    if (BrainC::totalTiles >= kTileBudget) {
+    if (countsTowardBudget && ++BrainC::totalTiles >= kTileBudget) {
         Trace::Event("tile",
                      "refused " + TileLabel(tileTms) + " budget " + std::to_string(BrainC::totalTiles));
         co_return;
@@ -70,6 +69,14 @@ std::string TileManagerKel::TileUrl(Vector2d tileTms) const {
 
 std::filesystem::path TileManagerKel::CacheFile(Vector2d tileTms) const {
     return CacheFileIn(CacheFolderPath, tileTms);
+}
+
+std::filesystem::path TileManagerKel::CacheFolder() const {
+    return (AppPaths::PersistentDataPath() / Extensions::Format(RelativeCachePath, Zoom)).lexically_normal();
+}
+
+std::string TileManagerKel::SeedFilePrefix() const {
+    return CacheFilePrefix(PluginLayers());
 }
 
 void TileManagerKel::LoadTile(Vector2d tileTms, Tile* tile) {

@@ -5,7 +5,8 @@
 // text is parsed on a worker and handed back on the main thread to every plug-in. Every 0.1 s the
 // manager checks whether the player has left the centre tile, moves the centre one tile, creates the
 // missing tiles and destroys those too far behind. Every creation attempt counts against the tile
-// budget (BrainC::totalTiles), refused ones included.
+// budget (BrainC::totalTiles), refused ones included. A load that fails is retried with a growing
+// back-off while the tile stays in the square; a retry is no new creation and costs no budget.
 #include <filesystem>
 #include <string>
 
@@ -22,7 +23,9 @@ class TileManagerKel : public TileManagerCore {
     // Placed on every new tile.
     Prefab mapSpawnerObject;
     ObjectRef<BrainC> brainC;
-    std::string RelativeCachePath = "../CachedTileData/{0}/";
+    static constexpr const char* kRelativeCachePath = "../CachedTileData/{0}/";
+    // Relative to the persistent-data folder; {0} is Zoom.
+    std::string RelativeCachePath = kRelativeCachePath;
     std::filesystem::path CacheFolderPath;
     // The centre tile's extent in the world x/z plane; leaving it triggers a recentre.
     Rect _centerCollider;
@@ -31,6 +34,8 @@ class TileManagerKel : public TileManagerCore {
     int _removeAfter = 0;
     // Recentre by shifting the world back one tile (true) or by moving the centre rectangle (false).
     bool _keepCentralized = false;
+    // Whether creations count against the tile budget; the tutorial's practice square does not.
+    bool countsTowardBudget = true;
 
     TileManagerKel();
 
@@ -56,6 +61,11 @@ class TileManagerKel : public TileManagerCore {
     // The address of a tile (contains the key: never log it unmasked) and its cache file.
     std::string TileUrl(Vector2d tileTms) const;
     std::filesystem::path CacheFile(Vector2d tileTms) const;
+    // The cache folder and the start of its file names ("buildings_roads_landuse_water" with the
+    // game's plug-ins) as the manager will look for them, worked out from the settings and the factory
+    // plug-ins as they stand, so that the seeding of the cache can use them before the manager starts.
+    std::filesystem::path CacheFolder() const;
+    std::string SeedFilePrefix() const;
     const std::string& tileUrlPattern() const { return _tileUrl; }
 
     static constexpr int kTileBudget = 60;

@@ -34,12 +34,24 @@ TEST(Options, ReadsARunAndItsScreenshots) {
 
 TEST(Options, RefusesWhatWouldBreakTheRun) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frame-time", "nan"},        {"--frame-time", "0"},     {"--frame-time", "2"},
-        {"--seconds", "nan"},           {"--seconds", "-1"},       {"--seconds", "inf"},
-        {"--at", "1"},                  {"--screenshot", "a.png", "--at", "nan"},
-        {"--seed", "4294967297"},       {"--seed", "-3"},          {"--size", "4294968256x640"},
-        {"--size", "10x10"},            {"--frames", "x"},         {"--set", "novalue"},
-        {"--scene"},                    {"--no-such-option"},
+        {"--frame-time", "nan"},
+        {"--frame-time", "0"},
+        {"--frame-time", "2"},
+        {"--seconds", "nan"},
+        {"--seconds", "-1"},
+        {"--seconds", "inf"},
+        {"--at", "1"},
+        {"--screenshot", "a.png", "--at", "nan"},
+        {"--seed", "4294967297"},
+        {"--seed", "-3"},
+        {"--size", "4294968256x640"},
+        {"--size", "10x10"},
+        {"--frames", "x"},
+        {"--set", "novalue"},
+        {"--scene"},
+        {"--no-such-option"},
+        {"--frame-time", "0.0001"},
+        {"--data", ""},
     };
     for (const auto& args : bad) {
         Options o = parse(args);

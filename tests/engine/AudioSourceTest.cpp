@@ -7,12 +7,16 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSetup.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "tests/support/RecordingAudioBackend.h"
 
 namespace {
 
+using Kind = AudioCall::Kind;
+
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InstallEngineModules();
         Engine::reset();
@@ -117,6 +121,178 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndDisabledSources) {
     AudioListener::pause = true;
     frames(3);
     EXPECT_EQ(bg->time(), t);
+}
+
+// The same sources with a recording sound device: what reaches it at the end of each frame (starts
+// with their volume and looping, pauses, stops) across object destruction and scene loads.
+class AudioDeviceTest : public AudioSourceTest {
+  protected:
+    void SetUp() override {
+        AudioSourceTest::SetUp();
+        device = RecordingAudioBackend::Install();
+        frames(1);
+    }
+    void TearDown() override {
+        RecordingAudioBackend::Remove();
+        AudioSourceTest::TearDown();
+    }
+    // The kinds of the calls since `from`.
+    std::vector<Kind> kindsSince(size_t from) const {
+        std::vector<Kind> out;
+        for (const AudioCall& c : device->since(from)) out.push_back(c.kind);
+        return out;
+    }
+
+    RecordingAudioBackend* device = nullptr;
+};
+
+TEST_F(AudioDeviceTest, TheDeviceStartsWhatTheFrameEndedWith) {
+    // Started, then quietened and set looping in the same frame: one start with the final values.
+    AudioSource* music = source("music", 10);
+    music->Play();
+    music->volume = 0.5f;
+    music->loop = true;
+    music->Play();  // a second Play in the frame is still one start
+    const int frame = Time::frameCount + 1;
+    frames(1);
+    auto plays = device->of(Kind::Play);
+    ASSERT_EQ(plays.size(), 1u) << device->describe();
+    EXPECT_EQ(plays[0].clip, "music-clip");
+    EXPECT_EQ(plays[0].frame, frame);
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.5f);
+    EXPECT_TRUE(plays[0].loop);
+
+    // Pause, unpause, a restart and a stop each reach the device once, in order.
+    size_t from = device->calls().size();
+    music->Pause();
+    frames(2);
+    music->UnPause();
+    frames(1);
+    music->Play();
+    frames(1);
+    music->Stop();
+    frames(2);
+    EXPECT_EQ(kindsSince(from),
+              (std::vector<Kind>{Kind::Pause, Kind::Resume, Kind::Stop, Kind::Play, Kind::Stop}))
+        << device->describe();
+
+    // A clip that does not loop is stopped on the device when the game clock reaches its end: 0.25 s
+    // is reached in the third 0.1 s frame of its playing.
+    AudioSource* click = source("click", 0.25f);
+    click->Play();
+    frames(1);
+    const int started = device->calls().back().frame;
+    from = device->calls().size();
+    frames(3);
+    auto stops = device->since(from);
+    ASSERT_EQ(stops.size(), 1u) << device->describe();
+    EXPECT_EQ(stops[0].kind, Kind::Stop);
+    EXPECT_EQ(stops[0].clip, "click-clip");
+    EXPECT_EQ(stops[0].frame, started + 2);
+}
+
+struct VolumeCase {
+    const char* name;
+    float sourceVolume;
+    bool mute;
+    float master;
+    float oneShotScale;
+    float expected;  // the one-shot's: the clip's own is expected / oneShotScale
+};
+
+class AudioVolumes : public AudioDeviceTest, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(AudioVolumes, AreTheSourcesTimesTheListenersAndFollowChanges) {
+    const VolumeCase& c = GetParam();
+    AudioListener::volume = c.master;
+    AudioSource* s = source("sound", 5);
+    s->volume = c.sourceVolume;
+    s->mute = c.mute;
+    s->Play();
+    s->PlayOneShot(std::make_shared<AudioClip>("hit", 5), c.oneShotScale);
+    frames(1);
+    auto plays = device->of(Kind::Play);
+    ASSERT_EQ(plays.size(), 2u) << device->describe();
+    EXPECT_NEAR(plays[0].volume, c.expected / c.oneShotScale, 1e-6f) << "clip";
+    EXPECT_NEAR(plays[1].volume, c.expected, 1e-6f) << "one-shot";
+
+    // The menu's volume step reaches the voices already playing.
+    AudioListener::volume = c.master / 2;
+    frames(1);
+    auto changes = device->of(Kind::Volume);
+    if (c.expected == 0) {
+        EXPECT_TRUE(changes.empty()) << device->describe();
+    } else {
+        ASSERT_EQ(changes.size(), 2u) << device->describe();
+        EXPECT_NEAR(changes[0].volume, c.expected / c.oneShotScale / 2, 1e-6f);
+        EXPECT_NEAR(changes[1].volume, c.expected / 2, 1e-6f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioVolumes,
+                         ::testing::Values(VolumeCase{"Full", 1, false, 1, 1, 1},
+                                           VolumeCase{"QuietStep", 0.5f, false, 0.2f, 1, 0.1f},
+                                           VolumeCase{"ScaledOneShot", 0.8f, false, 0.6f, 0.5f, 0.24f},
+                                           VolumeCase{"LoudSourceCountsAsFull", 1.5f, false, 0.6f, 1, 0.6f},
+                                           VolumeCase{"Muted", 1, true, 1, 1, 0},
+                                           VolumeCase{"MuteStep", 1, false, 0, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioDeviceTest, LoopSwitchesAndTheListenersPauseReachLiveVoices) {
+    AudioSource* music = source("music", 10);
+    music->loop = true;
+    music->Play();
+    music->PlayOneShot(std::make_shared<AudioClip>("hit", 5));
+    frames(1);
+    const size_t from = device->calls().size();
+    music->loop = false;
+    frames(1);
+    AudioListener::pause = true;
+    frames(2);
+    AudioListener::pause = false;
+    frames(1);
+    auto calls = device->since(from);
+    ASSERT_EQ(calls.size(), 5u) << device->describe();
+    EXPECT_EQ(calls[0].kind, Kind::Loop);
+    EXPECT_FALSE(calls[0].loop);
+    EXPECT_EQ(calls[1].kind, Kind::Pause);
+    EXPECT_EQ(calls[2].kind, Kind::Pause);
+    EXPECT_EQ(calls[2].clip, "hit");
+    EXPECT_EQ(calls[3].kind, Kind::Resume);
+    EXPECT_EQ(calls[4].kind, Kind::Resume);
+}
+
+TEST_F(AudioDeviceTest, ASceneLoadSilencesWhatItRemovesAndKeepsTheKeptMusicPlaying) {
+    AudioSource* scene = nullptr;
+    AudioSource* kept = nullptr;
+    Engine::instance().registerScene("A", [&] { scene = source("scene click", 5, true); });
+    Engine::instance().registerScene("B", [] {});
+    ASSERT_TRUE(Engine::instance().loadSceneNow("A"));
+    kept = source("sound 10 BG", 10, true);
+    DontDestroyOnLoad(kept->gameObject());
+    frames(1);
+    ASSERT_EQ(device->of(Kind::Play).size(), 2u) << device->describe();
+    const size_t from = device->calls().size();
+
+    ASSERT_TRUE(Engine::instance().loadSceneNow("B"));
+    frames(2);
+    auto calls = device->since(from);
+    ASSERT_EQ(calls.size(), 1u) << device->describe();
+    EXPECT_EQ(calls[0].kind, Kind::Stop);
+    EXPECT_EQ(calls[0].clip, "scene click-clip");
+    EXPECT_TRUE(kept->isPlaying());
+    (void)scene;
+
+    // A device attached later (the window opens after the first scene is built) starts what is
+    // playing; the one it replaces is told to stop first.
+    auto old = device->record;
+    device = RecordingAudioBackend::Install();
+    ASSERT_EQ(old->back().kind, Kind::Stop);
+    EXPECT_EQ(old->back().clip, "sound 10 BG-clip");
+    frames(1);
+    auto plays = device->of(Kind::Play);
+    ASSERT_EQ(plays.size(), 1u) << device->describe();
+    EXPECT_EQ(plays[0].clip, "sound 10 BG-clip");
 }
 
 }  // namespace

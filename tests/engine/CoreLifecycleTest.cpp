@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,169 @@ TEST_F(EngineTest, TransformHierarchyKeepsWorldValues) {
     c->transform()->SetParent(nullptr, false);
     EXPECT_EQ(c->transform()->position(), Vector3(-5, 0, 0));
     EXPECT_EQ(p->transform()->forward(), Vector3(1, 0, 0));
+}
+
+// Start keeps creation order whenever a behaviour becomes ready: one created by a Start runs in the
+// same pass, one created earlier and woken by a later one's Start waits for the next pass (the
+// second of the frame, after the async results). Callbacks inherited from a base class count.
+TEST_F(EngineTest, StartFollowsCreationOrderWhenBehavioursAreWokenLate) {
+    struct Hook : Recorder {
+        using Recorder::Recorder;
+        std::function<void()> onStart;
+        void Start() override {
+            Recorder::Start();
+            if (onStart) onStart();
+        }
+    };
+    struct OnlyGUI : Behaviour {
+        void OnGUI() override { g_log.push_back("gui.OnGUI"); }
+    };
+    struct InheritsUpdate : Recorder {
+        using Recorder::Recorder;
+    };
+    GameObject* sleeper = GameObject::Create("a");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Recorder>("a");
+    auto* b = GameObject::Create("b")->AddComponent<Hook>("b");
+    auto* c = GameObject::Create("c")->AddComponent<Hook>("c");
+    GameObject::Create("gui")->AddComponent<OnlyGUI>();
+    b->onStart = [&] { sleeper->SetActive(true); };
+    c->onStart = [] { GameObject::Create("d")->AddComponent<InheritsUpdate>("d"); };
+    g_log.clear();
+    tick();
+    const std::vector<std::string> expected = {
+        "b.Start",      "a.Awake",      "a.OnEnable", "c.Start",  "d.Awake",  "d.OnEnable",   "d.Start",
+        "a.Start",      "a.Update",     "b.Update",   "c.Update", "d.Update", "a.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate", "d.LateUpdate", "a.OnGUI",    "b.OnGUI",  "c.OnGUI",  "gui.OnGUI",    "d.OnGUI"};
+    EXPECT_EQ(g_log, expected);
+}
+
+// A behaviour that destroys another at once in the middle of a step leaves every other one its call.
+TEST_F(EngineTest, DestroyingAtOnceInAStepLeavesTheOthersTheirCall) {
+    struct Killer : Recorder {
+        using Recorder::Recorder;
+        GameObject* victim = nullptr;
+        void Update() override {
+            Recorder::Update();
+            if (victim) ObjectOps::DestroyImmediate(victim);
+            victim = nullptr;
+        }
+    };
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>("a");
+    auto* k = GameObject::Create("k")->AddComponent<Killer>("k");
+    GameObject::Create("c")->AddComponent<Recorder>("c");
+    auto* d = GameObject::Create("d")->AddComponent<Recorder>("d");
+    tick();
+    k->victim = a->gameObject();
+    g_log.clear();
+    tick();
+    EXPECT_EQ(std::vector<std::string>(g_log.begin(), g_log.begin() + 6),
+              (std::vector<std::string>{"a.FixedUpdate", "k.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate",
+                                        "a.Update", "k.Update"}));
+    EXPECT_EQ(std::vector<std::string>(g_log.begin() + 8, g_log.begin() + 10),
+              (std::vector<std::string>{"c.Update", "d.Update"}));
+    // And one destroyed later in the list gets none.
+    k->victim = d->gameObject();
+    g_log.clear();
+    tick();
+    const std::vector<std::string> later = {"k.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "k.Update",
+                                            "d.OnDisable",   "d.OnDestroy",   "c.Update",      "k.LateUpdate",
+                                            "c.LateUpdate",  "k.OnGUI",       "c.OnGUI"};
+    EXPECT_EQ(g_log, later);
+}
+
+// activeInHierarchy is remembered between changes; every kind of change shows at once.
+TEST_F(EngineTest, ActiveInHierarchyFollowsEveryChange) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root->transform());
+    GameObject* leaf = GameObject::Create("leaf", mid->transform());
+    GameObject* off = GameObject::Create("off");
+    off->SetActive(false);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool leafActive;
+    };
+    const std::vector<Step> steps = {
+        {"as made", [] {}, true},
+        {"root off", [&] { root->SetActive(false); }, false},
+        {"root on", [&] { root->SetActive(true); }, true},
+        {"mid off", [&] { mid->SetActive(false); }, false},
+        {"leaf moved to the root", [&] { leaf->transform()->SetParent(root->transform()); }, true},
+        {"leaf under an inactive one", [&] { leaf->transform()->SetParent(off->transform()); }, false},
+        {"that one on", [&] { off->SetActive(true); }, true},
+        {"leaf off", [&] { leaf->SetActive(false); }, false},
+        {"leaf on, alone",
+         [&] {
+             leaf->SetActive(true);
+             off->SetActive(false);
+             leaf->transform()->SetParent(nullptr);
+         },
+         true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(leaf->activeInHierarchy(), s.leafActive) << s.what;
+    }
+    // A destroyed parent lets its child go when the child is taken out first.
+    leaf->transform()->SetParent(off->transform());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    ObjectOps::DestroyImmediate(off);
+    EXPECT_EQ(GameObject::Find("leaf"), nullptr);
+}
+
+// A pose version changes exactly when a value of the transform, or of a parent, or the parent itself
+// changes; inside a PoseScope the answers are remembered.
+TEST_F(EngineTest, PoseVersionsChangeExactlyWithThePose) {
+    Transform* root = GameObject::Create("root")->transform();
+    Transform* mid = GameObject::Create("mid", root)->transform();
+    Transform* leaf = GameObject::Create("leaf", mid)->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool leafPoseChanges, leafWorldChanges;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, false, false},
+        {"root moved", [&] { root->localPosition.x += 1; }, false, true},
+        {"mid turned", [&] { mid->localRotation = Quaternion::Euler(0, 10, 0); }, false, true},
+        {"root scaled",
+         [&] {
+             root->localScale = {2, 2, 2};
+         },
+         false, true},
+        {"leaf moved",
+         [&] {
+             leaf->localPosition = {0, 1, 0};
+         },
+         true, true},
+        {"moved back and forth",
+         [&] {
+             root->localPosition.x += 1;
+             root->localPosition.x -= 1;
+         },
+         false, false},
+        {"leaf re-parented", [&] { leaf->SetParent(other, false); }, false, true},
+        {"set to the same value", [&] { other->localPosition = other->localPosition; }, false, false},
+    };
+    for (const Step& s : steps) {
+        const uint64_t pose = leaf->poseVersion(), world = leaf->worldVersion();
+        s.change();
+        EXPECT_EQ(leaf->poseVersion() != pose, s.leafPoseChanges) << s.what;
+        EXPECT_EQ(leaf->worldVersion() != world, s.leafWorldChanges) << s.what;
+    }
+    EXPECT_NE(root->worldVersion(), mid->worldVersion());
+    {
+        const PoseScope reading;
+        const uint64_t world = leaf->worldVersion();
+        other->localPosition.x += 5;  // not allowed inside a scope: the old answer stands
+        EXPECT_EQ(leaf->worldVersion(), world);
+    }
+    const uint64_t world = leaf->worldVersion();
+    EXPECT_NE(leaf->worldVersion(), 0u);
+    other->localPosition.x += 5;
+    EXPECT_NE(leaf->worldVersion(), world) << "outside a scope every change shows";
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Files.h"
@@ -63,7 +69,61 @@ TEST_F(FilesTest, ReadingAMissingFileSaysNotFoundWithoutLogging) {
     r = Files::ReadText(dir, out);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.notFound);
-    EXPECT_TRUE(Debug::CapturedContains("not a regular file"));
+    EXPECT_TRUE(Debug::CapturedContains("it is a folder"));
+}
+
+TEST_F(FilesTest, ALimitedReadRefusesWhatIsLongerAndReadsPipesUpToIt) {
+    put(dir / "ten", "0123456789");
+    struct Case {
+        fs::path file;
+        size_t limit;
+        bool ok;
+        const char* why;
+    };
+    const Case cases[] = {
+        {dir / "ten", 0, true, ""},
+        {dir / "ten", 10, true, ""},
+        {dir / "ten", 9, false, "larger than 9 bytes"},
+        {"/dev/zero", 1 << 20, false, "larger than 1048576 bytes"},  // an endless stream ends at the limit
+        {"/dev/zero", 0, false, "not a regular file"},               // and without a limit is not read
+        {dir, 100, false, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        const FileResult r = Files::ReadText(c.file, out, c.limit);
+        EXPECT_EQ(r.ok, c.ok) << c.file << " " << c.limit;
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+        if (!c.ok) {
+            EXPECT_TRUE(out.empty());
+        }
+    }
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "tap 1 2\n"; });
+    std::string out;
+    EXPECT_TRUE(Files::ReadText(fifo, out, 100).ok);
+    writer.join();
+    EXPECT_EQ(out, "tap 1 2\n");
+}
+
+TEST_F(FilesTest, TemporariesOfWritersThatDiedAreRemovedAndNoOtherFile) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // a process id that is free now
+    const std::string dead = std::to_string(child), self = std::to_string(::getpid());
+    const std::vector<std::pair<std::string, bool>> files = {
+        {".prefs.store.tmp-" + dead + "-0", false},
+        {".buildings_roads_19295_24640.tmp-" + dead + "-12", false},
+        {".prefs.store.tmp-" + self + "-1", true},  // this process may be writing it right now
+        {".prefs.store.tmp-1-1", true},             // so may a process that still runs
+        {"prefs.store", true},
+        {"prefs.store.tmp-" + dead + "-0", true},  // not a name the writer makes
+        {".prefs.store.tmp-" + dead, true},
+    };
+    for (const auto& [name, kept] : files) put(dir / name, "x");
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir), 2);
+    for (const auto& [name, kept] : files) EXPECT_EQ(fs::exists(dir / name), kept) << name;
 }
 
 TEST_F(FilesTest, AFailingWriteLeavesTheOldFileAndNoTemporaryFile) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,45 @@ TEST_F(HttpNetworkTest, ReplyOfSeveralMegabytesArrivesWhole) {
     EXPECT_EQ(r.text().size(), big.size());
     EXPECT_TRUE(r.text() == big);
     EXPECT_GE(Http::totalBytesReceived(), big.size());
+}
+
+TEST_F(HttpNetworkTest, RepliesOverTheirLimitFailWithoutBeingHeldWhole) {
+    const std::string body(300000, 'x');
+    server.reply("GET", "/fixed", 200, body);
+    // No length announced: the client has to stop reading by itself. The stream ends on its own at 64 MiB.
+    server.get("/endless", [](const httplib::Request&, httplib::Response& res) {
+        auto sent = std::make_shared<size_t>(0);
+        res.set_chunked_content_provider("text/plain", [sent](size_t, httplib::DataSink& sink) {
+            static const std::string chunk(65536, 'y');
+            if (*sent >= (64u << 20)) {
+                sink.done();
+                return true;
+            }
+            *sent += chunk.size();
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    ASSERT_TRUE(server.start());
+    struct Case {
+        std::string path;
+        size_t limit;
+        bool ok;
+    };
+    const Case cases[] = {{"/fixed", 300000, true}, {"/fixed", 299999, false}, {"/endless", 1u << 20, false}};
+    for (const Case& c : cases) {
+        HttpRequest r = Http::Get(server.url(c.path), nullptr, c.limit);
+        ASSERT_TRUE(finish(r));
+        EXPECT_EQ(r.ok(), c.ok) << c.path << " " << c.limit << ": " << r.error();
+        if (c.ok) continue;
+        EXPECT_EQ(r.error(), Http::TooLargeError(c.limit));
+        EXPECT_TRUE(r.text().empty());
+        EXPECT_LT(r.bytesReceived(), 8u << 20) << c.path;
+    }
+    // A request that names no limit has the settings' one.
+    Http::settings().maxReplyBytes = 1000;
+    HttpRequest r = Http::Get(server.url("/fixed"));
+    ASSERT_TRUE(finish(r));
+    EXPECT_EQ(r.error(), Http::TooLargeError(1000));
 }
 
 TEST_F(HttpNetworkTest, ManyRequestsInFlightAllCompleteWithTheirOwnReplies) {

@@ -87,6 +87,13 @@ TEST(InputScriptParse, BadLinesAreReportedByNumberAndLeftOut) {
         {"1 text", "text needs the text to type"},
         {"1 text    ", "text needs the text to type"},
         {"1 scroll", "scroll takes 1 number, not 0"},
+        {"1 tap 1e40 2", "\"1e40\" is out of range"},
+        {"1 drag 1 2 3 4 1e300", "\"1e300\" is out of range"},
+        {"1 scroll -2e6", "out of range"},
+        {"1 mousedown 1 2", "mousedown takes 3 numbers, not 2"},
+        {"1 mouseup 7 1 2", "the mouse button is not 0 to 6"},
+        {"1 mousedown 0.5 1 2", "the mouse button is not 0 to 6"},
+        {"1 gyro 10 20", "gyro takes 3 numbers, not 2"},
     };
     std::string script = "0.5 tap 1 1\n";
     for (const Case& c : cases) script += std::string(c.line) + "\n";
@@ -117,6 +124,14 @@ TEST(InputScriptParse, LoadsAFile) {
     ASSERT_EQ(missing.errors().size(), 1u);
     EXPECT_NE(missing.errors()[0].find("cannot read"), std::string::npos);
     EXPECT_TRUE(missing.events().empty());
+    // A folder or an endless stream is an error, not an empty script.
+    for (const std::string& odd : {dir.string(), std::string("/dev/zero")}) {
+        InputScript s2 = InputScript::Load(odd);
+        ASSERT_EQ(s2.errors().size(), 1u) << odd;
+        EXPECT_NE(s2.errors()[0].find(odd == dir.string() ? "it is a folder" : "larger than"),
+                  std::string::npos)
+            << s2.errors()[0];
+    }
     std::filesystem::remove_all(dir);
 }
 
@@ -201,6 +216,32 @@ TEST_F(InputScriptPlayTest, KeysAndTextReachAFocusedField) {
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
     tick();
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+}
+
+TEST_F(InputScriptPlayTest, TheMousePointerItsButtonsAndTheGyroscope) {
+    for (bool gyroscope : {true, false}) {
+        SCOPED_TRACE(gyroscope ? "with a gyroscope" : "without one");
+        SetUp();
+        Gyroscope::SetSupported(gyroscope);
+        InputInjector::play(
+            InputScript::Parse("0.04 mousemove 100 40\n"
+                               "0.06 mousedown 2 200 40\n"
+                               "0.1 mouseup 2 220 40\n"
+                               "0.12 gyro 10 20 0\n"));
+        runTo(0.04);
+        EXPECT_EQ(Input::mousePosition, Vector3(100, 600, 0));
+        EXPECT_FALSE(Input::GetMouseButton(0));
+        EXPECT_EQ(Input::touchCount, 0);
+        runTo(0.06);
+        EXPECT_TRUE(Input::GetMouseButtonDown(2));
+        runTo(0.08);
+        EXPECT_TRUE(Input::GetMouseButton(2));
+        runTo(0.1);
+        EXPECT_TRUE(Input::GetMouseButtonUp(2));
+        EXPECT_EQ(Input::mousePosition, Vector3(220, 600, 0));
+        runTo(0.12);
+        EXPECT_EQ(Input::gyro.attitude, gyroscope ? Quaternion::Euler(10, 20, 0) : Quaternion::identity());
+    }
 }
 
 }  // namespace

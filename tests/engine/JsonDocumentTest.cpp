@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,49 @@ namespace {
 
 std::shared_ptr<const JsonDocument> parse(const std::string& text) {
     return JsonDocument::Parse(text);
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Where two trees differ first ("" when they are the same): kinds, member names and order, string
+// bytes, and numbers to the bit.
+std::string difference(JsonValue a, JsonValue b, const std::string& at = "$") {
+    if (a.type() != b.type()) return at + ": kinds differ";
+    if (a.key() != b.key()) return at + ": names differ";
+    switch (a.type()) {
+        case JsonType::Number:
+        case JsonType::Bool: {
+            const double x = a.asDouble(), y = b.asDouble();
+            if (std::memcmp(&x, &y, sizeof x) != 0) return at + ": " + a.jsonText() + " vs " + b.jsonText();
+            return "";
+        }
+        case JsonType::String:
+            return a.asStringView() == b.asStringView() ? "" : at + ": strings differ";
+        case JsonType::Array:
+        case JsonType::Object:
+            if (a.count() != b.count()) return at + ": counts differ";
+            for (size_t i = 0; i < a.count(); ++i) {
+                std::string d = difference(a[i], b[i], at + "/" + std::to_string(i));
+                if (!d.empty()) return d;
+            }
+            return "";
+        case JsonType::Null:
+            return "";
+    }
+    return at + ": unknown kind";
+}
+
+// Parse (the fast reader, falling back to the lenient one) against the lenient reader alone.
+std::string readersDiffer(const std::string& text) {
+    auto fast = JsonDocument::Parse(text);
+    auto lenient = JsonDocument::ParseLenient(text);
+    if (fast->ok() != lenient->ok()) return fast->ok() ? "only the fast reader accepts it" : fast->error();
+    return difference(fast->root(), lenient->root());
 }
 
 TEST(JsonDocument, ReadsMembersInDocumentOrderAndIndexesArrays) {
@@ -191,6 +236,78 @@ TEST(JsonDocument, NumberTextDoesNotFollowTheLocale) {
     EXPECT_EQ(value, 12.5);
 }
 
+// Strict JSON goes through the fast reader: every such text must read exactly as the lenient one
+// reads it, down to signed zeros, huge and tiny numbers and escapes the fast reader refuses.
+TEST(JsonDocument, BothReadersGiveTheSameTree) {
+    const std::vector<std::string> texts = {
+        R"({})",
+        R"({"a":{},"b":[],"c":[[]],"d":[{}],"":""})",
+        R"({"a":1,"a":2,"b":{"a":3}})",
+        R"({"s":"q\" b\\ s\/ \b\f\n\r\t \u00e9 \u20ac \ud83d\ude00","z":"a\u0000b","k\u00e9y":"\u0041"})",
+        "{\"lone low\":\"\\udc00\",\"utf8\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\",\"del\":\"\x7f\"}",
+        R"({"n":[0,-0,0.0,-0.0,-0e0,0e5,1E2,1e+2,1.5e-3,-1.25E-10]})",
+        R"({"n":-0})",
+        R"({"n":[9007199254740993,18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809]})",
+        R"({"n":[123456789012345678901234567890,0.1000000000000000055511151231257827021181583404541015625]})",
+        R"({"n":[1e308,1.7976931348623157e308,1e400,-1e400,2.5e-300,4.9e-324,2e-324,1e-400,-1e-400]})",
+        R"({"b":[true,false,null],"t":true,"f":false,"z":null})",
+        "\xEF\xBB\xBF{\"a\":1}",
+        " \t\r\n{\"a\" : [ 1 , 2 ] }\n ",
+        R"({"a":1} )",
+        R"({"a":1,})",
+        R"({"a":NaN})",
+        R"({"a":"bad \x escape"})",
+        R"({"a":"\ud800"})",
+        R"({"a":"\ud800\u0041"})",
+        "{\"a\":\"raw\ttab\"}",
+        "{\"a\":\"\xff\xfe not utf-8\"}",
+        std::string("{\"a\":1}\0{\"b\":2}", 15),
+        R"([{"a":1}])",
+    };
+    for (const std::string& t : texts) EXPECT_EQ(readersDiffer(t), "") << t;
+
+    // Depth: the deepest tree either reader holds, and one level more.
+    auto nested = [](int depth) {
+        std::string s = "{\"a\":";
+        for (int i = 1; i < depth; ++i) s += "[";
+        s += "-0";
+        for (int i = 1; i < depth; ++i) s += "]";
+        return s + "}";
+    };
+    EXPECT_EQ(readersDiffer(nested(JsonDocument::kMaxDepth)), "");
+    EXPECT_EQ(readersDiffer(nested(JsonDocument::kMaxDepth + 1)), "");
+    EXPECT_TRUE(parse(nested(JsonDocument::kMaxDepth))->ok());
+
+    // A text read with room past its end, as cache files are, reads the same.
+    std::string roomy = R"({"a":[1.5,"x",{"b":null}]})";
+    roomy.reserve(roomy.size() + JsonDocument::kReadAhead);
+    EXPECT_EQ(difference(JsonDocument::Parse(roomy)->root(), parse(R"({"a":[1.5,"x",{"b":null}]})")->root()),
+              "");
+}
+
+// Every sample tile reads the same with both readers: all their numbers to the bit.
+TEST(JsonDocument, EverySampleTileReadsTheSameWithBothReaders) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(fs::path(FENWISP_SOURCE_DIR) / "assets" / "16"))
+        files.push_back(e.path());
+    const char* env = std::getenv("FENWISP_TILE_DATA");
+    const fs::path shared = env ? env : "/work/shared/data/tiles";
+    std::error_code ec;
+    if (fs::is_directory(shared, ec))
+        for (auto it = fs::recursive_directory_iterator(shared, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    ASSERT_GE(files.size(), 25u);
+    for (const fs::path& f : files) {
+        const std::string text = readFile(f);
+        auto doc = parse(text);
+        ASSERT_TRUE(doc->ok()) << f << ": " << doc->error();
+        EXPECT_GT(doc->count(), 0u) << f;
+        EXPECT_EQ(readersDiffer(text), "") << f;
+    }
+}
+
 TEST(JsonDocument, DuplicateMemberReadsAsTheFirst) {
     auto doc = parse(R"({"a":1,"a":2})");
     EXPECT_EQ((*doc)["a"].asInt(), 1);
@@ -201,10 +318,7 @@ TEST(JsonDocument, ReadsARealTile) {
     const std::filesystem::path file = std::filesystem::path(FENWISP_SOURCE_DIR) /
                                        "../shared/data/tiles/nyc-lower-manhattan/16/19295/24640.json";
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "tile data not present";
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = JsonDocument::Parse(ss.str());
+    auto doc = JsonDocument::Parse(readFile(file));
     ASSERT_TRUE(doc->ok()) << doc->error();
     for (const char* layer : {"buildings", "roads", "landuse", "water"}) {
         JsonValue features = (*doc)[layer]["features"];

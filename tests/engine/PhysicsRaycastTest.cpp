@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,3 +375,98 @@ TEST_F(PhysicsRaycastTest, ColliderRaycastIgnoresOthersAndLayers) {
 }
 
 }  // namespace
+
+// Colliders keep their world boxes between queries: each change of a shape value, of a pose anywhere
+// up the chain, of the chain itself and of activity must show in the next query.
+TEST_F(PhysicsRaycastTest, KeptBoundsFollowShapesPosesParentsAndActivity) {
+    GameObject* world = GameObject::Create("world");
+    GameObject* tile = GameObject::Create("tile", world->transform());
+    GameObject* other = GameObject::Create("other tile");
+    other->transform()->localPosition = {50, 0, 0};
+    GameObject* boxObject = GameObject::Create("box", tile->transform());
+    auto* box = boxObject->AddComponent<BoxCollider>();
+    GameObject* ballObject = GameObject::Create("ball", tile->transform());
+    auto* ball = ballObject->AddComponent<SphereCollider>();
+    ballObject->transform()->localPosition = {20, 0, 0};
+    auto below = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast(Ray({x, 40, 0}, Vector3::down()), hit, 50) ? hit.gameObject()->name
+                                                                           : std::string("-");
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<float, std::string>> expect;  // x of a downward ray, what it hits
+    };
+    const std::vector<Step> steps = {
+        {"as made", [] {}, {{0, "box"}, {0.9f, "-"}, {20, "ball"}, {20.9f, "-"}}},
+        {"box size",
+         [&] {
+             box->size = {2, 1, 1};
+         },
+         {{0.9f, "box"}, {1.1f, "-"}}},
+        {"box centre",
+         [&] {
+             box->center = {3, 0, 0};
+         },
+         {{0, "-"}, {3.9f, "box"}}},
+        {"ball radius", [&] { ball->radius = 1; }, {{20.9f, "ball"}, {21.1f, "-"}}},
+        {"ball centre",
+         [&] {
+             ball->center = {-5, 0, 0};
+         },
+         {{20, "-"}, {15, "ball"}}},
+        {"tile moved",
+         [&] {
+             tile->transform()->localPosition = {100, 0, 0};
+         },
+         {{103, "box"}, {3, "-"}}},
+        {"world scaled",
+         [&] {
+             world->transform()->localScale = {2, 1, 1};
+         },
+         {{206, "box"}, {103, "-"}}},
+        {"world turned",
+         [&] { world->transform()->localRotation = Quaternion::Euler(0, 180, 0); },
+         {{-206, "box"}, {206, "-"}}},
+        {"box re-parented",
+         [&] { boxObject->transform()->SetParent(other->transform(), false); },
+         {{53, "box"}, {-206, "-"}}},
+        {"other tile inactive", [&] { other->SetActive(false); }, {{53, "-"}}},
+        {"other tile active", [&] { other->SetActive(true); }, {{53, "box"}}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        for (const auto& [x, name] : s.expect) EXPECT_EQ(below(x), name) << s.what << " at x " << x;
+    }
+}
+
+// A mesh collider's box is that of the triangles it keeps, exactly as its tree has it: vertices no
+// triangle uses, triangles with a bad index or corner, and edits after the first look all count.
+TEST_F(PhysicsRaycastTest, MeshColliderBoxIsThatOfTheKeptTriangles) {
+    GameObject* g = GameObject::Create("mesh");
+    g->transform()->localPosition = {3, 0, -2};
+    auto* mc = g->AddComponent<MeshCollider>();
+    auto m = std::make_shared<Mesh>();
+    m->vertices = {{0, 0, 0}, {0, 0, 1}, {1, 0.5f, 0}, {NAN, 0, 0}, {100, 100, 100}, {-0.0f, 2, 0}};
+    m->triangles = {0, 1, 2, 0, 3, 1, 0, 1, 9};  // one kept; a NaN corner; an index out of range
+    mc->sharedMesh = m;
+    auto same = [](const Bounds& a, const Bounds& b) {
+        return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+               a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+    };
+    Bounds box = mc->bounds();
+    EXPECT_TRUE(same(box, Bounds::MinMax({3, 0, -2}, {4, 0.5f, -1})));
+    const Bounds local = MeshTree(*m).bounds();
+    EXPECT_TRUE(same(box, Bounds(local.center + Vector3{3, 0, -2}, local.size())));
+    // An edit through the mesh, and one in place that Refresh() announces.
+    m->triangles = {0, 1, 5};
+    m->MarkChanged();
+    EXPECT_TRUE(same(mc->bounds(), Bounds::MinMax({3, 0, -2}, {3, 2, -1})));
+    m->vertices[5] = {-1, 2, 0};
+    mc->Refresh();
+    EXPECT_TRUE(same(mc->bounds(), Bounds::MinMax({2, 0, -2}, {3, 2, -1})));
+    m->triangles.clear();
+    m->MarkChanged();
+    EXPECT_TRUE(same(mc->bounds(), Bounds({3, 0, -2}, Vector3{})));
+}

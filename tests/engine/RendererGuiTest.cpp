@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "engine/gui/Screen.h"
 #include "engine/render/Font.h"
 #include "engine/render/GUIRenderer.h"
+#include "engine/render/RasterizerPool.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTarget.h"
 
@@ -105,11 +107,13 @@ TEST_F(RendererGuiTest, FontSizeReadsAsTheEnginesPoints) {
     EXPECT_NEAR(h20.y1 - h20.y0 + 1, 15, 1);
 }
 
-TEST_F(RendererGuiTest, WordWrapKeepsLinesInsideANarrowRect) {
+TEST_F(RendererGuiTest, WordWrapKeepsLinesInsideANarrowRectAndUnwrappedTextIsCutAtIt) {
     const Rect r(100, 10, 90, 180);
     GUIDrawItem item = label(r, "a few words that need more than one line", 14, TextAnchor::UpperLeft);
     Ink flat = draw(item);
-    EXPECT_GT(flat.x1, r.xMax());
+    EXPECT_TRUE(flat.inside(r));
+    EXPECT_GE(flat.x1, r.xMax() - 2);  // one line, running to the edge
+    EXPECT_LT(flat.y1 - flat.y0, 20);
     item.wordWrap = true;
     Ink wrapped = draw(item);
     EXPECT_TRUE(wrapped.inside(r));
@@ -121,6 +125,21 @@ TEST_F(RendererGuiTest, UnicodeTextIsDrawn) {
     Ink ascii = draw(label(Rect(0, 0, 320, 200), "Zoe - v", 20, TextAnchor::MiddleCenter));
     EXPECT_GT(ink.count, 0);
     EXPECT_GT(ink.x1 - ink.x0, (ascii.x1 - ascii.x0) / 2);
+}
+
+TEST_F(RendererGuiTest, MissingCharactersComeFromAFallbackFaceOrAreLeftOut) {
+    const Font& font = Font::Regular();
+    // An emoji and a symbol the text face lacks are drawn from a fallback face.
+    for (const char* text : {"\xF0\x9F\x90\xBE", "\xE2\x9C\x93"}) {  // paw prints, check mark
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(font.has(Font::Decode(text)[0]));
+        EXPECT_GT(draw(label(Rect(0, 0, 320, 200), text, 40, TextAnchor::MiddleCenter)).count, 50);
+    }
+    // A private-use character no face has takes no room and draws nothing (no empty box).
+    const std::string none = "\xEE\x80\x80";
+    EXPECT_FALSE(font.has(0xE000));
+    EXPECT_FLOAT_EQ(font.measure("x" + none + "x", 20), font.measure("xx", 20));
+    EXPECT_EQ(draw(label(Rect(0, 0, 320, 200), none, 40, TextAnchor::MiddleCenter)).count, 0);
 }
 
 TEST_F(RendererGuiTest, TexturesKeepTheirTopRowAtTheTopAndMirrorOnNegativeSizes) {
@@ -164,6 +183,79 @@ TEST_F(RendererGuiTest, DeeperItemsDrawBehindAndTintScalesAlpha) {
     faded.color = Color(1, 1, 1, 0.5f);
     draw(faded);
     EXPECT_NEAR(target.pixel(100, 100).r, 128, 2);
+}
+
+// A picture drawn again the same way is kept, not resampled: every change that shows must still
+// show, each drawing must be the one a never-drawn copy of the texture gives, and large pictures and
+// fills come out the same on the render threads as on one.
+TEST_F(RendererGuiTest, KeptPicturesFollowEveryChangeAndThreadsDrawTheSame) {
+    auto gradient = [] {
+        auto t = std::make_shared<Texture2D>(37, 23);
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x)
+                t->SetPixel32(x, y,
+                              Color32{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11),
+                                      static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(40 + x * 5)});
+        return t;
+    };
+    auto tex = gradient();
+    GUIDrawItem item;
+    item.kind = GUIDrawKind::Texture;
+    item.texture = tex;
+    item.rect = Rect(10.25f, 5.5f, 290, 180);
+    RasterizerPool one(1);
+    auto drawn = [&](const GUIDrawItem& i, RasterizerPool* pool = nullptr) {
+        RenderTarget t(320, 200);
+        t.clearColor(Color(0.2f, 0.4f, 0.6f, 1));
+        GUIDrawList list;
+        list.add(i);
+        GUIDrawItem dim;  // a translucent fill over part of it
+        dim.kind = GUIDrawKind::Box;
+        dim.rect = Rect(0, 100, 320, 100);
+        dim.backgroundColor = Color(0, 0, 0, 0.37f);
+        dim.depth = -1;
+        list.add(dim);
+        GUIRenderer::Draw(t, list, pool);
+        return std::vector<uint32_t>(t.pixels(), t.pixels() + 320 * 200);
+    };
+    // What a texture never drawn before, with the same pixels, gives.
+    auto fresh = [&](const GUIDrawItem& i) {
+        GUIDrawItem copy = i;
+        auto t = std::make_shared<Texture2D>(*tex);
+        t->SetPixel32(0, 0, tex->GetPixel32(0, 0));  // a version of its own
+        copy.texture = t;
+        GUIRenderer::SetBorder(t, GUIRenderer::Border(tex.get()));
+        return drawn(copy, &one);
+    };
+    const auto first = drawn(item);
+    EXPECT_EQ(drawn(item), first);
+    EXPECT_EQ(fresh(item), first);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a texel",
+         [&] {
+             tex->SetPixel32(18, 11, Color32{255, 0, 0, 255});
+         }},
+        {"every texel", [&] { tex->Fill(Color(0.1f, 0.9f, 0.3f, 0.8f)); }},
+        {"new texels", [&] { tex->SetPixels32(gradient()->pixels()); }},
+        {"the tint", [&] { item.color = Color(1, 0.5f, 1, 0.7f); }},
+        {"half a pixel", [&] { item.rect.x += 0.5f; }},
+        {"the size", [&] { item.rect.height = -170; }},
+        {"the border", [&] { GUIRenderer::SetBorder(tex, RectOffset(5, 6, 3, 4)); }},
+        {"the filter", [&] { tex->filterMode = FilterMode::Point; }},
+    };
+    auto before = first;
+    for (const Change& c : changes) {
+        c.apply();
+        const auto now = drawn(item);
+        EXPECT_NE(now, before) << c.what;
+        EXPECT_EQ(now, fresh(item)) << c.what;
+        EXPECT_EQ(drawn(item, &one), now) << c.what << ", on one thread";
+        before = now;
+    }
 }
 
 TEST_F(RendererGuiTest, BorderedArtKeepsItsEdgesWhenStretched) {

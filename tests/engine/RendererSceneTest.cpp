@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -14,9 +15,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/RasterizerPool.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
@@ -92,6 +95,37 @@ TEST_F(RendererSceneTest, QuadInFrontOfTheCameraCoversItsProjectedSquare) {
     EXPECT_EQ(countAll(Color::red()), count(Color::red(), cx - outer, cy - outer, cx + outer, cy + outer));
     EXPECT_TRUE(same(target.pixel(2, 2), bytes(kSky)));
     EXPECT_EQ(stats.trianglesDrawn, 2);
+}
+
+TEST_F(RendererSceneTest, TrianglesWithANonFiniteCornerAreSkipped) {
+    const RasterViewport vp{0, 0, kW, kH, 0, 0, kW, kH};
+    const Color c = Color::white();
+    const ClipVertex good{0.5f, 0.5f, 0, 1, c}, left{-0.5f, 0.5f, 0, 1, c}, low{0, -0.5f, 0, 1, c};
+    std::vector<ScreenTriangle> out;
+    Rasterizer::setup(good, left, low, vp, CullMode::Off, out);
+    ASSERT_EQ(out.size(), 1u);
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        for (int corner = 0; corner < 3; ++corner) {
+            ClipVertex v[3] = {good, left, low};
+            (corner == 0 ? v[corner].x : corner == 1 ? v[corner].w : v[corner].y) = bad;
+            out.clear();
+            Rasterizer::setup(v[0], v[1], v[2], vp, CullMode::Off, out);
+            EXPECT_TRUE(out.empty()) << bad << " at corner " << corner;
+            ScreenVertex s;
+            EXPECT_FALSE(Rasterizer::Project(v[corner], vp, s));
+        }
+    }
+
+    // In a scene: the quad with a NaN corner loses the triangles that use it, the rest draws.
+    GameObject* q = shape(PrimitiveType::Quad, {0, 0, 5}, Color::red());
+    q->transform()->localScale = {2, 2, 1};
+    auto mesh = std::make_shared<Mesh>(*q->GetComponent<MeshFilter>()->sharedMesh);
+    mesh->vertices[0].x = NAN;
+    q->GetComponent<MeshFilter>()->sharedMesh = mesh;
+    shape(PrimitiveType::Quad, {3, 0, 5}, Color::green());
+    draw();
+    EXPECT_GT(countAll(Color::green()), 100);
+    EXPECT_LT(countAll(Color::red()), 2 * 21 * 21);
 }
 
 TEST_F(RendererSceneTest, CameraPlacementMovesTheImage) {
@@ -246,6 +280,104 @@ TEST_F(RendererSceneTest, TransparentMaterialBlendsOverWhatIsBehind) {
     Color32 c = target.pixel(kW / 2, kH / 2);
     EXPECT_NEAR(c.r, 128, 3);
     EXPECT_NEAR(c.g, 128, 3);
+}
+
+TEST_F(RendererSceneTest, MaterialSlotIDrawsSubMeshI) {
+    // Two unit quads side by side in one mesh, 5 ahead: the left one sub-mesh 0, the right one 1.
+    auto quad = Primitives::QuadMesh();
+    auto mesh = std::make_shared<Mesh>("halves");
+    std::vector<int> left, right;
+    const int n = quad->vertexCount();
+    for (float dx : {-0.5f, 0.5f})
+        for (const Vector3& v : quad->vertices) mesh->vertices.push_back(v + Vector3(dx, 0, 0));
+    for (int i : quad->triangles) {
+        left.push_back(i);
+        right.push_back(i + n);
+    }
+    ASSERT_TRUE(mesh->SetSubMeshes({left, right}));
+    mesh->Apply();
+    GameObject* o = GameObject::Create("halves");
+    o->AddComponent<MeshFilter>()->sharedMesh = mesh;
+    o->transform()->localPosition = {0, 0, 5};
+    auto flat = [](Color c) {
+        auto m = std::make_shared<Material>("Standard", "m");
+        m->color = c;
+        return m;
+    };
+    auto* r = o->AddComponent<MeshRenderer>();
+    const Color red = Color::red(), green = Color::green(), white = Color::white();
+    const int cx = kW / 2, cy = kH / 2;
+
+    r->setSharedMaterials({flat(red), flat(green)});
+    draw();
+    EXPECT_TRUE(same(target.pixel(cx - 5, cy), bytes(red)));
+    EXPECT_TRUE(same(target.pixel(cx + 5, cy), bytes(green)));
+    EXPECT_EQ(count(red, 0, 0, cx, kH), countAll(red));
+    EXPECT_EQ(count(green, cx, 0, kW, kH), countAll(green));
+    EXPECT_NEAR(countAll(red), countAll(green), 2 * kH / 10);
+
+    // A slot past the last sub-mesh draws over the last one; one slot draws only sub-mesh 0.
+    r->setSharedMaterials({flat(red), flat(green), flat(white)});
+    draw();
+    EXPECT_TRUE(same(target.pixel(cx - 5, cy), bytes(red)));
+    EXPECT_TRUE(same(target.pixel(cx + 5, cy), bytes(white)));
+    r->setSharedMaterials({flat(red)});
+    draw();
+    EXPECT_EQ(countAll(green) + countAll(white), 0);
+    EXPECT_TRUE(same(target.pixel(cx + 5, cy), bytes(kSky)));
+}
+
+TEST_F(RendererSceneTest, TheLargerDepthOffsetShowsWhereCoplanarStripsOverlap) {
+    // Two long strips on the ground, overlapping in part, seen at a grazing angle: the one drawn
+    // first has the larger offset and must show over the whole shared part, not in stripes.
+    auto strip = [&](float x0, float x1, float angle, Color c, float offset) {
+        auto mesh = std::make_shared<Mesh>("strip");
+        const Vector3 along(std::sin(angle), 0, std::cos(angle)), across(along.z, 0, -along.x);
+        for (int k = 0; k <= 12; ++k) {
+            const Vector3 mid = along * (2.0f + 3.0f * static_cast<float>(k));
+            mesh->vertices.push_back(mid + across * x0);
+            mesh->vertices.push_back(mid + across * x1);
+        }
+        for (int k = 0; k < 12; ++k) {
+            const int j = 2 * k;
+            mesh->triangles.insert(mesh->triangles.end(), {j, j + 2, j + 1, j + 1, j + 2, j + 3});
+        }
+        mesh->Apply();
+        GameObject* o = GameObject::Create("strip");
+        o->AddComponent<MeshFilter>()->sharedMesh = mesh;
+        auto m = std::make_shared<Material>("Standard", "strip");
+        m->color = c;
+        m->SetFloat("_DepthOffset", offset);
+        o->AddComponent<MeshRenderer>()->setSharedMaterial(m);
+        return o;
+    };
+    cam->transform()->localPosition = {0, 1.2f, 0};
+    cam->transform()->LookAt(Vector3(0, 0, 20));
+    const Color red = Color::red(), green = Color::green();
+    GameObject* a = strip(-0.4f, 0.3f, 0, red, 2);
+    GameObject* b = strip(-0.1f, 0.6f, 0.02f, green, 1);
+    // Where each covers on its own.
+    b->SetActive(false);
+    draw();
+    std::vector<bool> inA(kW * kH), inB(kW * kH);
+    for (int i = 0; i < kW * kH; ++i) inA[i] = same(target.pixel(i % kW, i / kW), bytes(red));
+    b->SetActive(true);
+    a->SetActive(false);
+    draw();
+    for (int i = 0; i < kW * kH; ++i) inB[i] = same(target.pixel(i % kW, i / kW), bytes(green));
+    a->SetActive(true);
+    draw();
+    int shared = 0, wrong = 0;
+    for (int y = 1; y + 1 < kH; ++y)
+        for (int x = 1; x + 1 < kW; ++x) {
+            bool inner = true;
+            for (int d : {0, -1, 1, -kW, kW}) inner = inner && inA[y * kW + x + d] && inB[y * kW + x + d];
+            if (!inner) continue;
+            ++shared;
+            wrong += !same(target.pixel(x, y), bytes(red));
+        }
+    EXPECT_GT(shared, 200);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(RendererSceneTest, TextMeshDrawsAtItsObjectAndHidesBehindNearerSurfaces) {

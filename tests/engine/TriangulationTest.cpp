@@ -1,8 +1,10 @@
+#include <geos_c.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -196,4 +198,49 @@ TEST_F(TriangulationTest, ThreadsTriangulateIndependently) {
     }
     for (auto& t : threads) t.join();
     for (const auto& r : results) EXPECT_EQ(r, expected);
+}
+
+// Rings that skip the library's validity test must be those it finds valid: random rings on a coarse
+// grid (repeated, collinear, touching and crossing corners come often) and fine ones of tile size.
+TEST_F(TriangulationTest, GivesTrianglesExactlyForTheRingsTheLibraryFindsValid) {
+    GEOSContextHandle_t h = GEOS_init_r();
+    ASSERT_NE(h, nullptr);
+    auto libraryValid = [&](const Ring& ring) {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(ring.size() + 1), 2);
+        for (std::size_t i = 0; i <= ring.size(); ++i) {
+            const P& p = ring[i % ring.size()];
+            GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), p.x, p.y);
+        }
+        GEOSGeometry* polygon = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+        const char valid =
+            GEOSisValidDetail_r(h, polygon, GEOSVALID_ALLOW_SELFTOUCHING_RING_FORMING_HOLE, nullptr, nullptr);
+        GEOSGeom_destroy_r(h, polygon);
+        return valid == 1;
+    };
+    std::mt19937 random(21);
+    int valid = 0, invalid = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const bool coarse = round % 2 == 0;
+        std::uniform_int_distribution<int> corners(3, coarse ? 8 : 24);
+        std::uniform_int_distribution<int> grid(0, 4);
+        std::uniform_real_distribution<double> metres(-300.0, 300.0);
+        Ring ring(static_cast<std::size_t>(corners(random)));
+        for (P& p : ring) p = coarse ? P{double(grid(random)), double(grid(random))} : P{metres(random), metres(random)};
+        // Half of the fine rings as stars around their centre, which are mostly simple.
+        if (!coarse && round % 4 == 1) {
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const double a = 2 * 3.141592653589793 * double(i) / double(ring.size());
+                const double r = 50 + std::fabs(ring[i].x) / 3;
+                ring[i] = {r * std::cos(a), r * std::sin(a)};
+            }
+        }
+        std::set<std::pair<double, double>> distinct;
+        for (const P& p : ring) distinct.insert({p.x, p.y});
+        const bool expected = distinct.size() >= 3 && libraryValid(ring);
+        (expected ? valid : invalid) += 1;
+        EXPECT_EQ(!Triangulation::Triangulate(ring).empty(), expected) << "round " << round;
+    }
+    GEOS_finish_r(h);
+    EXPECT_GT(valid, 500);
+    EXPECT_GT(invalid, 500);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "controllers/HerdMemberRecord.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -17,6 +18,15 @@ using namespace braintest;
 float flatDistance(Vector3 a, Vector3 b) {
     return Vector2::Distance(Vector2(a.x, a.z), Vector2(b.x, b.z));
 }
+
+// A button over the middle of the map screen, as a screen of another component would draw it.
+class MidScreenButton : public Behaviour {
+  public:
+    int presses = 0;
+    void OnGUI() override {
+        if (GUI::Button(Rect(400, 280, 160, 80), "press")) ++presses;
+    }
+};
 
 class BrainInput : public BrainScene {
   protected:
@@ -115,13 +125,49 @@ TEST_F(BrainInput, TouchesInTheTopBandAreLeftToTheHud) {
     start();
     InputInjector::tapGui(Vector2(480, 20));  // input y 620, above 290 × 2
     tick(3);
-    EXPECT_EQ(brain->firstTouch, Vector3());
-    EXPECT_EQ(brain->lastTouch, Vector3());
-    EXPECT_TRUE(brain->touchWaited);
+    EXPECT_EQ(brain->firstTouch, Vector3(480, 620, 0)) << "every touch-down is recorded";
+    EXPECT_TRUE(brain->touchWaited) << "but a touch in the band taps nothing";
 
     InputInjector::tapGui(Vector2(480, 100));
     tick(3);
     EXPECT_EQ(brain->lastTouch, Vector3(480, 540, 0));
+    EXPECT_FALSE(brain->touchWaited);
+    tickFor(0.3);
+
+    // Drags that begin in the band and end below it, one back where the last touch went down, one
+    // within the tap distance of its own start: neither taps.
+    const Vector3 target = guider()->transform()->position();
+    for (float endY : {100.0f, 70.0f}) {
+        InputInjector::drag(InputInjector::fromGui(Vector2(480, 20)),
+                            InputInjector::fromGui(Vector2(480, endY)), 6);
+        tick(9);
+        EXPECT_TRUE(brain->touchWaited) << endY;
+        EXPECT_EQ(guider()->transform()->position(), target) << endY;
+    }
+}
+
+// One press acts once: a press that a button takes never reaches the map as a tap as well, whether it
+// goes down and up within one frame (scripted taps) or over several.
+TEST_F(BrainInput, APressTakenByAButtonDoesNotAlsoTapTheMap) {
+    start();
+    auto* button = GameObject::Create("button")->AddComponent<MidScreenButton>();
+    tickFor(0.5);
+    const Vector3 target = guider()->transform()->position();
+    const int refused = brain->soundObjs[8]->GetComponent<AudioSource>()->timesPlayed();
+    const Vector2 at = InputInjector::fromGui(Vector2(480, 320));
+
+    InputInjector::tap(at);
+    tick(3);
+    EXPECT_EQ(button->presses, 1);
+    InputInjector::press(at);
+    tick(3);
+    InputInjector::release(at);
+    tick(3);
+    EXPECT_EQ(button->presses, 2);
+
+    EXPECT_TRUE(brain->touchWaited) << "no tap and its touch lock";
+    EXPECT_EQ(guider()->transform()->position(), target);
+    EXPECT_EQ(brain->soundObjs[8]->GetComponent<AudioSource>()->timesPlayed(), refused);
 }
 
 TEST_F(BrainInput, PinchZoomKeepsTheCameraBetweenThreeAndThirtyThree) {
@@ -165,6 +211,21 @@ TEST_F(BrainInput, TheAvatarIsLeashedToTheWalkTargetAndCaughtWhenFalling) {
     player()->transform()->setPosition(Vector3(p.x, -5, p.z));
     tick();
     EXPECT_FLOAT_EQ(player()->transform()->position().y, 2);
+}
+
+// A walk target on other ground than the avatar's (off a raised field, up on a bridge) is reached
+// once the avatar stands within 1.2 of it across the ground; it does not keep shuffling.
+TEST_F(BrainInput, AWalkArrivesOnTheGroundPlaneWhateverTheTargetsHeight) {
+    start();
+    tickFor(0.5);
+    for (float dy : {3.0f, -3.0f}) {
+        const Vector3 p = player()->transform()->position();
+        guider()->transform()->setPosition(p + Vector3(0.8f, dy, 0.6f));
+        tickFor(1);
+        EXPECT_LT(flatDistance(player()->transform()->position(), p), 0.01f) << dy;
+        EXPECT_FLOAT_EQ(brain->moveDirection.x, 0) << dy;
+        EXPECT_FLOAT_EQ(brain->moveDirection.z, 0) << dy;
+    }
 }
 
 TEST_F(BrainInput, NoWalkingUnderAPopupAndCancellingPutsTheTargetUnderTheAvatar) {

@@ -13,6 +13,7 @@
 
 #include "controllers/Brain.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSetup.h"
@@ -23,6 +24,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/gui/Screen.h"
 #include "engine/input/InputInjector.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/LocationService.h"
@@ -30,6 +32,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WorkerPool.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "map/location/BrainC.h"
 #include "scenes/SceneRegistry.h"
@@ -61,6 +64,7 @@ class BrainScene : public ::testing::Test {
         LocationService::Reset();
         AudioListener::Reset();
         RenderSettings::Reset();
+        QualitySettings::Reset();  // the graphics tuning lowers it at 20 frames a second
         InputInjector::clear();
         Screen::SetResolution(960, 640);
         Random::InitState(11);
@@ -77,8 +81,10 @@ class BrainScene : public ::testing::Test {
     }
 
     void TearDown() override {
+        if (AudioModule* audio = AudioModule::Get()) audio->setBackend(nullptr);
         Engine::reset();
         InputInjector::clear();
+        QualitySettings::Reset();
         Http::setTransport(nullptr);
         WorkerPool::setInline(false);
         PlayerPrefs::Reset();
@@ -118,6 +124,20 @@ class BrainScene : public ::testing::Test {
             if (pred()) return true;
         }
         return pred();
+    }
+
+    // The headless run of a script of tests/data as the app makes it with the seed the scripts were
+    // made for (--seed 70) and the default frame time, the first herd of a new player (so the tutorial
+    // pages come first). Then runUntil(t) plays it.
+    void playScript(const std::string& name) {
+        const InputScript script = InputScript::Load(std::string(FENWISP_SOURCE_DIR) + "/tests/data/" + name);
+        ASSERT_TRUE(script.ok());
+        Random::InitState(70u);
+        load("");
+        InputInjector::play(script);
+    }
+    void runUntil(double t) {
+        while (Time::timeAsDouble + 1e-9 < t) Engine::instance().tick(1.0 / 60);
     }
 
     GameObject* player() const { return brain->playerObject.get(); }

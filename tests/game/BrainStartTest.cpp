@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -137,18 +138,54 @@ TEST_F(BrainScene, ANewPlayersTutorialStaysClosedOnceItsLastPageIsClosed) {
     EXPECT_EQ(brain->messageStatus, 0);
 }
 
-TEST_F(BrainScene, TheTutorialWaitNeverLeavesTheHerdStageOverTheMap) {
+// The start sequence's second opening of the tutorial, 3 s after the first: it goes back to page 1
+// over the map or over its own page, and leaves whatever the player opened meanwhile alone.
+struct ReopenCase {
+    const char* name;
+    std::function<void(Brain*)> meanwhile;
+    int screen, popup, page;  // 3.1 s later
+};
+
+class TutorialReopen : public BrainScene, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(TutorialReopen, OnlyOverTheMapOrItsOwnPage) {
     start(kOne);
-    brain->startHerd();
+    ASSERT_EQ(brain->messageStatus, 4);
+    GetParam().meanwhile(brain);
     tick();
-    EXPECT_TRUE(on(stage(brain->herdObjects, 0)));
-    tickFor(3.1);  // the start sequence puts the map and the tutorial back
-    EXPECT_EQ(brain->guiStatus, 2);
-    EXPECT_EQ(brain->messageStatus, 4);
-    EXPECT_TRUE(on(stage(brain->mapObjects, 1)));
-    EXPECT_FALSE(on(stage(brain->herdObjects, 0)));
+    tickFor(3.1);
+    EXPECT_EQ(brain->guiStatus, GetParam().screen);
+    EXPECT_EQ(brain->messageStatus, GetParam().popup);
+    EXPECT_EQ(brain->tutorialStatus, GetParam().page);
+    // The stages follow the screen that stays.
+    EXPECT_EQ(on(stage(brain->herdObjects, 0)), GetParam().screen == 4);
+    EXPECT_EQ(on(stage(brain->mapObjects, 1)), GetParam().screen != 4);
     EXPECT_FALSE(on(stage(brain->catchObjects, 0)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Meanwhile, TutorialReopen,
+    ::testing::Values(ReopenCase{"its_own_page_3", [](Brain* b) { b->tutorialStatus = 3; }, 2, 4, 1},
+                      ReopenCase{"closed_popup",
+                                 [](Brain* b) {
+                                     b->setMessageStatus(0);
+                                     b->tutorialStatus = 1;
+                                 },
+                                 2, 4, 1},
+                      ReopenCase{"herd_screen",
+                                 [](Brain* b) {
+                                     b->setMessageStatus(0);
+                                     b->startHerd();
+                                 },
+                                 4, 0, 1},
+                      ReopenCase{"exploration_limit",
+                                 [](Brain* b) {
+                                     b->setMessageStatus(0);
+                                     b->TotalTiles(51);
+                                 },
+                                 -1, 2, 1},
+                      ReopenCase{"energy_popup", [](Brain* b) { b->setMessageStatus(1); }, 2, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrainScene, TheBackgroundMusicIsMadeOnceQuietAndNotLooping) {
     start();
@@ -193,22 +230,23 @@ TEST_F(BrainScene, TotalTilesAboveFiftyOpensTheExplorationLimitOverNoScreen) {
 
 struct DeferCase {
     const char* name;
-    int screen;
+    std::function<void(Brain*)> open, leave;
 };
 
 class BrainExplorationLimit : public BrainScene, public ::testing::WithParamInterface<DeferCase> {};
 
-TEST_P(BrainExplorationLimit, WaitsUntilTheScreenIsLeft) {
+TEST_P(BrainExplorationLimit, WaitsUntilTheScreenOrPopupIsLeft) {
     start();
-    brain->setGuiStatus(GetParam().screen);
+    GetParam().open(brain);
     tick();
+    const int screen = brain->guiStatus, popup = brain->messageStatus;
     brain->TotalTiles(51);
     tick(3);
-    EXPECT_EQ(brain->guiStatus, GetParam().screen);
-    EXPECT_EQ(brain->messageStatus, 0);
+    EXPECT_EQ(brain->guiStatus, screen);
+    EXPECT_EQ(brain->messageStatus, popup);
     EXPECT_TRUE(brain->maxTilesPending);
 
-    brain->endHerd();  // back to the map, stages included
+    GetParam().leave(brain);
     tick();
     EXPECT_EQ(brain->messageStatus, 2);
     EXPECT_EQ(brain->guiStatus, -1);
@@ -218,10 +256,60 @@ TEST_P(BrainExplorationLimit, WaitsUntilTheScreenIsLeft) {
     EXPECT_FALSE(on(stage(brain->catchObjects, 0)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BrainExplorationLimit,
-                         ::testing::Values(DeferCase{"catch", 3}, DeferCase{"herd", 4},
-                                           DeferCase{"defeated", 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const auto backToMap = [](Brain* b) { b->endHerd(); };
+const auto closePopup = [](Brain* b) { b->setMessageStatus(0); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BrainExplorationLimit,
+    ::testing::Values(DeferCase{"catch", [](Brain* b) { b->setGuiStatus(3); }, backToMap},
+                      DeferCase{"herd", [](Brain* b) { b->setGuiStatus(4); }, backToMap},
+                      DeferCase{"defeated", [](Brain* b) { b->setGuiStatus(5); }, backToMap},
+                      DeferCase{"loading", [](Brain* b) { b->setGuiStatus(0); }, backToMap},
+                      DeferCase{"catch_pause", [](Brain* b) { b->setGuiStatus(-1); }, backToMap},
+                      DeferCase{"energy_popup", [](Brain* b) { b->setMessageStatus(1); }, closePopup},
+                      DeferCase{"tutorial_popup", [](Brain* b) { b->setMessageStatus(4); }, closePopup}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Popup 2 is always the way on: once the budget is spent a waiting loading screen cannot end by itself.
+TEST_F(BrainScene, WithTheBudgetSpentTheExplorationLimitOpensOverTheLoadingScreen) {
+    start();
+    brain->setGuiStatus(0);
+    brain->TotalTiles(60);
+    EXPECT_EQ(brain->messageStatus, 2);
+    EXPECT_EQ(brain->limitScreen, 0);
+}
+
+// A GPS rebuild with the budget nearly spent loses the ground under the player: the limit opens over
+// the loading screen and its reward brings the ground and the map back.
+TEST_F(BrainScene, AGpsRebuildIntoASpentBudgetEndsOnTheMapAfterTheReward) {
+    start();
+    LocationService::UseFixedPosition(40.7127f, -74.0059f);
+    BrainC::totalTiles = 48;  // the rebuild's attempts 49 to 73: the centre's is the 61st
+    brain->brainC->SendMessage("gpsLocation", 2);
+    ASSERT_TRUE(tickUntil([&] { return brain->messageStatus == 2; }, 3));
+    EXPECT_EQ(brain->guiStatus, -1);
+    EXPECT_EQ(brain->limitScreen, 0);
+    EXPECT_FALSE(brain->mapDetected);
+    brain->requestAdvert(2);
+    EXPECT_EQ(brain->guiStatus, 0);
+    EXPECT_TRUE(tickUntil([&] { return brain->guiStatus == 2; }, 2));
+    EXPECT_TRUE(brain->mapDetected);
+    EXPECT_EQ(brain->messageStatus, 0);
+}
+
+// The reward gives back the screen the popup was opened over.
+TEST_F(BrainScene, TheLimitRewardReturnsToTheScreenItWasOpenedOver) {
+    start();
+    for (int screen : {2, 1, 6}) {
+        brain->setGuiStatus(screen);
+        brain->TotalTiles(55);
+        ASSERT_EQ(brain->messageStatus, 2) << screen;
+        brain->TotalTiles(55);  // reopened every second: the screen beneath is kept
+        brain->requestAdvert(2);
+        EXPECT_EQ(brain->messageStatus, 0) << screen;
+        EXPECT_EQ(brain->guiStatus, screen);
+    }
+}
 
 TEST_F(BrainScene, TheExplorationLimitWaitEndsWhenTheBudgetIsReset) {
     start();

@@ -11,7 +11,9 @@
 #include "controllers/HerdMemberRecord.h"
 #include "creatures/AnimalStats.h"
 #include "creatures/EnemyMapAI.h"
+#include "creatures/PVP.h"
 #include "creatures/ThrowBall.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUIDrawList.h"
 #include "engine/render/Camera.h"
@@ -135,7 +137,14 @@ TEST_F(CatchFlow, ADefeatLeadsThroughThePauseAndAHitToASavedHerdOneLarger) {
                            "\nSpirit Energy: " + std::to_string(rewardSE)),
               nullptr)
         << drawn().describe();
+    // An earlier touch went down where the panel is: the panel's press must not also tap the map.
+    const Rect panel = drawn().findStyle("frame2by1", GUIDrawKind::Button)->rect;
+    brain->firstTouch = Vector3(panel.center().x, 640 - panel.center().y, 0);
+    const int refused = brain->soundObjs[8]->GetComponent<AudioSource>()->timesPlayed();
     tapButton("frame2by1");
+    tick(2);
+    EXPECT_TRUE(brain->touchWaited) << "one press acts once";
+    EXPECT_EQ(brain->soundObjs[8]->GetComponent<AudioSource>()->timesPlayed(), refused);
 
     // Back on the map with the animal where it stood, the rewards given and the herd stored.
     EXPECT_EQ(brain->guiStatus, 2);
@@ -157,6 +166,77 @@ TEST_F(CatchFlow, ADefeatLeadsThroughThePauseAndAHitToASavedHerdOneLarger) {
     EXPECT_LE(spiritColour, 23);
     caught[R::SpiritColour] = "c";
     EXPECT_EQ(R::JoinFields(caught), "12|1|0|0||3|0|6|1|c|0|1|1");
+}
+
+TEST_F(CatchFlow, ABotStaysThroughItsCatchAndJoinsTheStoredHerd) {
+    start();
+    tickFor(0.5);
+    staticV::spiritLevel = 5;
+    PVP* pvp = brain->pvp.get();
+    ASSERT_NE(pvp, nullptr);
+    pvp->pvpArrayScores = R::SplitFields("12|3|5|9|Fluff|4|0|20|2|5|1|3|2");
+    pvp->scoresPVPOwner = "ann";
+    ASSERT_TRUE(pvp->spawnPVPEnemy());
+    EnemyMapAI* bot = pvp->enemyMapAI.get();
+    brain->revealAnimal(bot->gameObject());
+    ASSERT_TRUE(bot->hasRevealed);
+    brain->enemyMapAI = bot;
+    Random::ScriptNext({99, 99, 5});  // no block, no counter, no escape
+    bot->applyDamage(1000);
+    ASSERT_EQ(brain->enemyMapAIDefeated.get(), bot);
+    ASSERT_TRUE(tickUntil([&] { return brain->guiStatus == 3; }, 3.5));
+
+    // Far longer in the stage than the bot's leave-behind check takes, far from the player.
+    brain->messageStatus = 0;
+    tickFor(25);
+    ASSERT_TRUE(brain->enemyMapAIDefeated);
+    brain->catchStatus = 1;  // the ball hit
+    tick();
+    tapButton("frame2by1");
+    EXPECT_EQ(brain->guiStatus, 2);
+    EXPECT_EQ(bot->textName->text, "Success!");
+    const std::vector<std::string> herd = savedHerd();
+    ASSERT_EQ(herd.size(), 7u);
+    const int kept = static_cast<int>(bot->animalLivesMax * brain->capturedHealBonus);
+    EXPECT_EQ(herd.back(), "12|3|5|9|fluff|4|0|" + std::to_string(kept) + "|1|5|1|3|2");
+}
+
+}  // namespace
+
+namespace {
+
+// An exploration limit that comes in the pause before a catch waits for the whole catch; accepted after
+// it, it returns to the map with the animal back on it.
+TEST_F(CatchFlow, AnExplorationLimitInThePauseWaitsUntilTheCatchIsOver) {
+    start();
+    tickFor(0.5);
+    EnemyMapAI* ai = sheep();
+    const Vector3 onMap = ai->transform()->localPosition;
+    defeat(ai);
+    tickFor(1.0);
+    BrainC::totalTiles = 51;  // the bridge keeps reporting it
+    brain->TotalTiles(51);
+    tick();
+    EXPECT_EQ(brain->messageStatus, 0);
+    EXPECT_EQ(brain->guiStatus, -1);
+    ASSERT_TRUE(tickUntil([&] { return brain->guiStatus == 3; }, 2.5));
+    tick();
+    tapButton("close");  // the catch help
+    tickFor(1.5);
+    EXPECT_EQ(brain->guiStatus, 3);
+    EXPECT_EQ(brain->messageStatus, 0);
+
+    brain->endCatch(0);
+    tick(2);
+    EXPECT_EQ(brain->messageStatus, 2);
+    EXPECT_EQ(brain->guiStatus, -1);
+    tapButton("accept");
+    EXPECT_EQ(brain->messageStatus, 0);
+    EXPECT_EQ(brain->guiStatus, 2);
+    EXPECT_TRUE(on(mapStage()));
+    EXPECT_FALSE(on(catchStage()));
+    ASSERT_TRUE(brain->enemyMapAIObj);
+    EXPECT_EQ(brain->enemyMapAIObj->localPosition, onMap);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The headless run of tests/data/catch.input as the app makes it (the default seed and frame time, a
+// The headless run of tests/data/catch.input as the app makes it (seed 70, the default frame time, a
 // new player's first herd, the input script): a fight on the Manhattan map, the catch with one flick,
 // and the herd one larger in the saved store.
 #include <fstream>
@@ -36,16 +36,9 @@ std::vector<std::string> savedHerd() {
 class CatchScene : public BrainScene {};
 
 TEST_F(CatchScene, TheCatchScriptFightsCatchesWithOneFlickAndStoresTheHerdOneLarger) {
-    const InputScript script = InputScript::Load(std::string(FENWISP_SOURCE_DIR) + "/tests/data/catch.input");
-    ASSERT_TRUE(script.ok());
-    Random::InitState(20261226u);
-    load("");
-    InputInjector::play(script);
-    auto runUntil = [&](double t) {
-        while (Time::timeAsDouble + 1e-9 < t) Engine::instance().tick(1.0 / 60);
-    };
+    playScript("catch.input");
 
-    runUntil(11.4);
+    runUntil(12.6);
     ASSERT_EQ(brain->guiStatus, 3) << "no catch: the fight or its escape roll went another way";
     EnemyMapAI* caught = brain->enemyMapAIDefeated.get();
     ASSERT_NE(caught, nullptr);
@@ -58,11 +51,11 @@ TEST_F(CatchScene, TheCatchScriptFightsCatchesWithOneFlickAndStoresTheHerdOneLar
     EXPECT_NEAR(screens.back().first - screens[screens.size() - 3].first, 3.0, 0.02);
     const int species = caught->animalNo, level = caught->enemyLevel, stars = caught->enemyIV;
 
-    runUntil(14.5);
+    runUntil(15.75);
     EXPECT_TRUE(brain->throwBall->hitTarget) << "the flick missed";
     EXPECT_EQ(brain->catchChances, 2);
 
-    runUntil(17.5);
+    runUntil(18.75);
     EXPECT_EQ(brain->guiStatus, 2);
     EXPECT_EQ(brain->herdSize, 2);
     const std::vector<std::string> herd = savedHerd();

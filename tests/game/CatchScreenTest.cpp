@@ -242,24 +242,50 @@ TEST_F(CatchScreen, WhenTheAnimalGoesDuringThePauseTheMapComesBack) {
     EXPECT_FALSE(stage->activeSelf());
 }
 
-TEST_F(CatchScreen, AFullHerdTakesNoOneInAndTheAnimalEscapes) {
+TEST_F(CatchScreen, AHerdFullAtTheDefeatPlaysNoCatchAndSaysSo) {
     staticV::herdMax = 2;  // the herd of two is full
-    const int captures = staticV::alphaCaptures, xp = staticV::spiritXP, energy = staticV::spiritEnergy;
+    const int captures = staticV::alphaCaptures;
     EnemyMapAI* ai = defeatedSheep();
-    const int xpAfterFight = staticV::spiritXP;
+    const int xpAfterFight = staticV::spiritXP, energy = staticV::spiritEnergy;
+    // No pause and no stage: the map with the spirit-storage popup, and the animal escapes.
+    EXPECT_EQ(brain->guiStatus, 2);
+    EXPECT_EQ(brain->messageStatus, 3);
+    for (int i = 0; i < 80; ++i) {
+        tick();
+        ASSERT_FALSE(stage->activeSelf()) << "at " << Time::time;
+        ASSERT_EQ(brain->guiStatus, 2) << "at " << Time::time;
+    }
+    EXPECT_EQ(labelText(ai), "Spirit escaped!");
+    EXPECT_EQ(brain->herdStringArrayAll.size(), 2u);
+    EXPECT_EQ(staticV::alphaCaptures, captures);
+    EXPECT_EQ(staticV::spiritXP, xpAfterFight);
+    EXPECT_EQ(staticV::spiritEnergy, energy);
+}
+
+TEST_F(CatchScreen, AHerdFullAtTheCaptureTakesNoOneInAndACatchEndsOnce) {
+    staticV::herdMax = 3;
+    const int captures = staticV::alphaCaptures;
+    EnemyMapAI* ai = defeatedSheep();
+    const int xpAfterFight = staticV::spiritXP, energy = staticV::spiritEnergy;
     pauseEnds();
+    staticV::herdMax = 2;  // full by the time of the capture
     brain->catchStatus = 1;
     brain->messageStatus = 0;
     brain->endCatch(1);
-    EXPECT_EQ(brain->herdSize, 2);
     EXPECT_EQ(brain->herdStringArrayAll.size(), 2u);
     EXPECT_EQ(R::SplitHerd(staticV::herdsString).size(), 2u);
     EXPECT_EQ(staticV::alphaCaptures, captures);
     EXPECT_EQ(staticV::spiritXP, xpAfterFight);
     EXPECT_EQ(staticV::spiritEnergy, energy);
-    EXPECT_GE(xpAfterFight, xp);
     EXPECT_EQ(brain->guiStatus, 2);
     EXPECT_EQ(brain->messageStatus, 3);  // spirit storage full
+
+    // A second end of the same catch (room again) takes no one in either.
+    staticV::herdMax = 10;
+    brain->messageStatus = 0;
+    brain->endCatch(1);
+    EXPECT_EQ(brain->herdStringArrayAll.size(), 2u);
+    EXPECT_EQ(staticV::alphaCaptures, captures);
     tickFor(2.7);
     EXPECT_EQ(labelText(ai), "Spirit escaped!");
 }

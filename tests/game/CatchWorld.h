@@ -54,9 +54,10 @@ class CatchWorld : public creaturetest::CreatureWorld {
         return ai;
     }
 
-    // Opens the stage and waits until a ball is on offer (1 s).
+    // Opens the stage, as the catch start does, and waits until a ball is on offer (1 s).
     void openStage() {
         stage->SetActive(true);
+        brain->catchOpen = true;
         tickFor(1.1);
         ASSERT_NE(thrower->currentBall.get(), nullptr);
     }
@@ -73,15 +74,6 @@ class CatchWorld : public creaturetest::CreatureWorld {
     void swipe(Vector2 by, int frames) {
         const Vector2 from = ballOnScreen();
         InputInjector::drag(from, from + by, frames);
-    }
-
-    // Ticks until pred holds (checked after each frame) or `seconds` have passed; true when it held.
-    bool tickUntil(const std::function<bool()>& pred, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) {
-            tick();
-            if (pred()) return true;
-        }
-        return pred();
     }
 
     // Every ball object in the scene, thrown or on offer.

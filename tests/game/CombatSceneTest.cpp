@@ -10,6 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "services/SaveLoad.h"
 #include "tests/game/BrainSceneFixture.h"
 
@@ -76,18 +79,9 @@ TEST_F(CombatScene, ATappedAnimalIsFoughtToDefeatAndTheFightIsStored) {
     EXPECT_EQ(brain->enemyMapAIDefeated.get(), ai);
 }
 
-// The headless run of tests/data/fight.input, as the app makes it: the default seed and frame time,
-// the first herd of a new player (so the tutorial pages come first), the input script.
+// The headless run of tests/data/fight.input, as the app makes it.
 TEST_F(CombatScene, TheFightScriptDefeatsAnAnimalNearTheAlphaAndStoresTheCombatExperience) {
-    const InputScript script = InputScript::Load(std::string(FENWISP_SOURCE_DIR) + "/tests/data/fight.input");
-    ASSERT_TRUE(script.ok());
-    Random::InitState(20261226u);
-    load("");
-    InputInjector::play(script);
-    const double dt = 1.0 / 60;
-    auto runUntil = [&](double t) {
-        while (Time::timeAsDouble + 1e-9 < t) Engine::instance().tick(dt);
-    };
+    playScript("fight.input");
 
     runUntil(3.5);
     ASSERT_EQ(brain->guiStatus, 2);
@@ -108,6 +102,41 @@ TEST_F(CombatScene, TheFightScriptDefeatsAnAnimalNearTheAlphaAndStoresTheCombatE
     EXPECT_EQ(stored(9), std::to_string(staticV::combatXP));
     EXPECT_EQ(stored(10), std::to_string(staticV::combatLevel));
     EXPECT_EQ(storedAlpha()[HerdMemberRecord::Victories], "1");
+}
+
+// What the player sees of the first fight of fight.input at 960 x 640: pixels of the alpha and of the
+// animal it fights that change when they are not drawn. The packaged start stands among tall
+// buildings, some between the camera and the fight.
+TEST_F(CombatScene, TheAlphaAndItsOpponentStayInViewThroughTheFirstFight) {
+    playScript("fight.input");
+    RenderTarget shown, hidden;
+    shown.resize(960, 640);
+    hidden.resize(960, 640);
+    auto visible = [&](GameObject* root) {
+        SceneRenderer().render(shown);
+        std::vector<Renderer*> off;
+        for (Renderer* r : root->GetComponentsInChildren<Renderer>())
+            if (r->enabled) off.push_back(r);
+        for (Renderer* r : off) r->enabled = false;
+        SceneRenderer().render(hidden);
+        for (Renderer* r : off) r->enabled = true;
+        int n = 0;
+        for (int y = 0; y < 640; ++y)
+            for (int x = 0; x < 960; ++x) {
+                const Color32 a = shown.pixel(x, y), b = hidden.pixel(x, y);
+                n += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        return n;
+    };
+    for (double t : {4.1, 4.6, 5.5, 7.0, 8.0}) {
+        runUntil(t);
+        SCOPED_TRACE("at " + std::to_string(t) + " s");
+        EnemyMapAI* opponent = brain->enemyMapAI.get();
+        ASSERT_NE(opponent, nullptr);
+        ASSERT_TRUE(brain->playerModel);
+        EXPECT_GT(visible(brain->playerModel.get()), 200);
+        EXPECT_GT(visible(opponent->gameObject()), 300);
+    }
 }
 
 }  // namespace

@@ -214,6 +214,40 @@ TEST_F(Combat, AtMedicineLevelThirtyATapHealsTwentyOrSixtyWithTheBonus) {
     EXPECT_FLOAT_EQ(brain->alphaHealthDefeated, 10 + 20 + 60);
 }
 
+TEST_F(Combat, ACounterAttackAnswersTheAnimalThatStruck) {
+    EnemyMapAI* tapped = target();
+    const float full = tapped->animalLives;
+    EnemyMapAI* striker = animal(9, Vector3(-2, 0, 0));
+    brain->guiStatus = 0;
+    striker->insightReveal();
+    brain->guiStatus = 2;
+    staticV::alphaCombatAttackMax = 3;
+    // The striker's blow (1, its most) after its wind-up (0 s, then 0.1 s); the alpha blocks nothing
+    // and counters with 2, no critical.
+    Random::ScriptNext({3, 0, 0.1, 50, 0, 2, 50});
+    striker->attackPlayer();
+    tickFor(0.2);
+    EXPECT_EQ(played(13), 1);
+    EXPECT_EQ(striker->animalLives, striker->animalLivesMax - 2);
+    EXPECT_EQ(tapped->animalLives, full);
+    EXPECT_EQ(brain->enemyMapAI.get(), striker);
+    EXPECT_EQ(staticV::alphaHealth, 39);
+}
+
+TEST_F(Combat, AnAnimalBeatenDuringItsWindUpLandsNoBlow) {
+    EnemyMapAI* ai = target();
+    // Its strike of 1 waits 0.3 s, then 0.2 s; meanwhile the alpha defeats it and it escapes.
+    Random::ScriptNext({1, 0.3, 0.2});
+    ai->attackPlayer();
+    tick();
+    Random::ScriptNext({0});
+    ai->applyDamage(1000);
+    ASSERT_EQ(ai->animalLives, 0);
+    tickFor(1.0);
+    EXPECT_EQ(staticV::alphaHealth, 40);
+    EXPECT_EQ(played(19), 0);
+}
+
 TEST_F(Combat, WhenTheAnimalAndTheAlphaFallInOneStrikeTheAlphasDefeatWins) {
     EnemyMapAI* ai = target();
     ai->animalLives = 1;

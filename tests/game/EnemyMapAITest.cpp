@@ -305,16 +305,27 @@ TEST_F(EnemyMapAITest, BotsTakeTheirNamesOddsAndRaisedRarityFromTheirRecord) {
     }
     tick();
 
-    EnemyMapAI* bot = animal(kCow, Vector3(2, 0, 0));
-    bot->isPVP = true;
-    bot->enemyName = "Daisy";
-    bot->insightReveal();
-    EXPECT_EQ(bot->enemyNameOwner, "anonymous");
-    EXPECT_EQ(labelText(bot), "Daisy");
-    ASSERT_TRUE(bot->textNameOwner);
-    EXPECT_EQ(bot->textNameOwner->text, "anonymous's");
-    EXPECT_EQ(bot->animalStats->rarity, 2);
-    EXPECT_TRUE(bot->IsInvoking("pvpDespawn"));
+    // Without an owner the bot goes by "anonymous" and its owner label is "'s"; with one, its own
+    // name stands under "<owner>'s".
+    const struct {
+        const char *name, *owner, *shown, *ownerLabel;
+    } names[] = {{"Daisy", "", "anonymous", "'s"},
+                 {"", "", "anonymous", "'s"},
+                 {"", "ann", "anonymous", "ann's"},
+                 {"Daisy", "ann", "Daisy", "ann's"}};
+    for (auto& n : names) {
+        EnemyMapAI* bot = animal(kCow, Vector3(2, 0, 0));
+        bot->isPVP = true;
+        bot->enemyName = n.name;
+        bot->enemyNameOwner = n.owner;
+        bot->insightReveal();
+        EXPECT_EQ(labelText(bot), n.shown) << n.name << "/" << n.owner;
+        ASSERT_TRUE(bot->textNameOwner);
+        EXPECT_EQ(bot->textNameOwner->text, n.ownerLabel) << n.name << "/" << n.owner;
+        EXPECT_EQ(bot->animalStats->rarity, 2);
+        EXPECT_TRUE(bot->IsInvoking("pvpDespawn"));
+        Destroy(bot->gameObject());
+    }
 }
 
 TEST_F(EnemyMapAITest, ABotBlocksCountersAndHealsWithItsOdds) {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUIDrawList.h"
 #include "engine/gui/GUISkin.h"
+#include "engine/render/Font.h"
 #include "tests/game/BrainSceneFixture.h"
 
 namespace {
@@ -31,6 +32,7 @@ class HUD : public BrainScene {
 
 TEST_F(HUD, TheLoadingScreenDarkensEverythingUnderItsText) {
     load(kSixHerd);
+    brain->fps->SetActive(false);  // the frame-rate meter draws on every screen
     tick();
     ASSERT_EQ(drawn().size(), 2u) << drawn().describe();
     expectRect(drawn().findStyle("blackFader"), Rect(0, 0, 960, 640));
@@ -122,6 +124,7 @@ TEST_F(HUD, UnderAPopupTheMapDarkensTheTopRightButtonsHideAndGpsDoesNothing) {
 
 TEST_F(HUD, NoScreenUnderTheExplorationLimitOnlyTheDarkening) {
     start();
+    brain->fps->SetActive(false);  // the frame-rate meter draws on every screen
     brain->TotalTiles(51);
     tick();
     ASSERT_FALSE(drawn().empty());
@@ -214,6 +217,37 @@ TEST_F(HUD, StickerChoiceDrawsItsOutlinesAndCloseEndsItFirst) {
     tick();
     EXPECT_EQ(button("close"), nullptr);
     EXPECT_EQ(drawn().findStyle("arrowLR"), nullptr);
+}
+
+// The frame rate is read on the screen, in the lower left above the health bar, clear of the HUD's
+// buttons, and its text fits its plate.
+TEST_F(HUD, TheFrameRateShowsInTheLowerLeftWhileItsDisplayIsOn) {
+    start();
+    tickFor(0.5);
+    const GUIDrawItem* rate = drawn().findContaining("FPS: ");
+    ASSERT_NE(rate, nullptr) << drawn().describe();
+    EXPECT_EQ(rate->text, "FPS: 20");
+    EXPECT_EQ(rate->rect, Rect(8, 576, 88, 24));
+    for (const GUIDrawItem* b : drawn().ofKind(GUIDrawKind::Button))
+        EXPECT_FALSE(b->rect.Overlaps(rate->rect)) << b->styleName;
+    const Font& font = Font::Regular();
+    if (font.measure("M", rate->fontSize) > 0) {
+        EXPECT_LE(font.measure("FPS: 120", rate->fontSize), rate->rect.width);
+    }
+    brain->fps->SetActive(false);
+    tick();
+    EXPECT_EQ(drawn().findContaining("FPS: "), nullptr);
+}
+
+// Floating texts over the map go after their time instead of piling up.
+TEST_F(HUD, FloatingTextsGoAfterTwoSeconds) {
+    start();
+    ObjectRef<GameObject> text(brain->floatingText("Restored!", player()->transform()->position()));
+    ASSERT_TRUE(text);
+    tickFor(1.9);
+    EXPECT_TRUE(text);
+    tickFor(0.2);
+    EXPECT_FALSE(text);
 }
 
 }  // namespace

@@ -36,18 +36,23 @@ TEST(HerdRecordFields, WholeNumbersOutsideTheirRangeOrNotNumbersReadAsTheDocumen
         {R::Stars, "9", 5},
         {R::Stars, "0", 1},
         {R::Stars, "", 1},
-        {R::Distance, "-40", -40},
+        {R::Distance, "-40", 0},
+        {R::Distance, "120", 120},
+        {R::Distance, "123456", 9999},
         {R::Distance, "far", 0},
         {R::AnimalColour, "23", 23},
-        {R::AnimalColour, "99", 99},
+        {R::AnimalColour, "99", 23},
+        {R::SpiritColour, "-2147483648", 0},
         {R::SpiritColour, "q", 1},
         {R::Sticker, "-1", 0},
         {R::Sticker, "3", 3},
+        {R::Sticker, "2147483647", 9999},
         {R::StickerColour, "0", 0},
         {R::StickerColour, "", 1},
         {R::LevelUps, "0", 0},
         {R::LevelUps, "-2", 0},
         {R::LevelUps, "4", 4},
+        {R::LevelUps, "2147483647", 100},
     };
     for (auto& c : cases) {
         std::vector<std::string> fields(R::kFieldCount, "1");
@@ -63,12 +68,13 @@ TEST(HerdRecordFields, WholeNumbersOutsideTheirRangeOrNotNumbersReadAsTheDocumen
     EXPECT_EQ(R::Text(shortRecord, R::Nickname), "");
 }
 
-TEST(HerdRecordFields, HealthReadsWholeAndDecimalNumbersAndFallsBackToOne) {
+TEST(HerdRecordFields, HealthReadsAsAWholeNumberAndFallsBackToOne) {
     const struct {
         const char* text;
         float read;
-    } cases[] = {{"9", 9}, {"9.5", 9.5f}, {"0", 0},   {"-2", 0}, {"-2.5", 0},    {"abc", 1},
-                 {"", 1},  {"inf", 1},    {"nan", 1}, {"9x", 1}, {"1e40", 1e9f}, {" 12 ", 12}};
+    } cases[] = {
+        {"9", 9}, {"9.5", 9}, {"9.99", 9}, {"0", 0},  {"-2", 0},      {"-2.5", 0},          {"abc", 1},
+        {"", 1},  {"inf", 1}, {"nan", 1},  {"9x", 1}, {"1e40", 1e9f}, {"2147483647", 1e9f}, {" 12 ", 12}};
     for (auto& c : cases) {
         std::vector<std::string> fields(R::kFieldCount, "1");
         fields[R::Health] = c.text;
@@ -217,9 +223,10 @@ TEST_F(HerdFixture, TheAlphasValuesAreWrittenBackIntoRecordZero) {
     brain->setAlphaStringArray();
     EXPECT_EQ(records()[0], "5|10|7|8|Rex|3|0|30|9|7|1|4|1");
     EXPECT_EQ(records()[1], kSheep);
+    // Health is kept as a whole number.
     staticV::alphaHealth = 9.5f;
     brain->setAlphaStringArray();
-    EXPECT_EQ(R::SplitFields(records()[0])[R::Health], "9.5");
+    EXPECT_EQ(R::SplitFields(records()[0])[R::Health], "9");
 }
 
 TEST_F(HerdFixture, SavingAMemberWritesTheEditedLookAndHealth) {

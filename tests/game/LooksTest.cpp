@@ -1,6 +1,10 @@
 // Looks: the preset colours, the alpha model on the avatar, the animal and spirit looks with stickers,
 // and the copies of materials that keep templates and shared materials untinted.
+#include "engine/gui/Screen.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SceneRenderer.h"
 #include "tests/game/HerdRecordFixture.h"
 
 namespace {
@@ -107,6 +111,51 @@ TEST_F(HerdFixture, AStickerAddsASlotTintedWithTheStickerColour) {
     brain->becomeSpirit(5);
     EXPECT_FALSE(brain->spiritWalking);
     EXPECT_EQ(alphaRenderer()->sharedMaterials().size(), 2u);
+}
+
+// What the player sees of the alpha in each look: its body drawn flat (no light) from above and
+// behind, pixels counted by colour.
+TEST_F(HerdFixture, EachLookShowsOnTheAlphasBody) {
+    player->transform()->localPosition = Vector3(100, 0, 0);  // clear of the herd stage's models
+    setHerd("9|1|0|0||3|0|5|14|2|2|10|1");  // a cow: blue animal look, red spirit, green sticker 2
+    GameObject* eye = GameObject::Create("eye");
+    eye->transform()->localPosition = Vector3(100, 3, -3);
+    eye->transform()->LookAt(Vector3(100, 0.5f, 0));
+    eye->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    Screen::SetResolution(160, 120);
+    RenderTarget target;
+    target.resize(160, 120);
+    auto pixels = [&](Color c) {
+        SceneRenderer().render(target);
+        const Color32 want = RenderTarget::Unpack(RenderTarget::Pack(c));
+        int n = 0;
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x) {
+                const Color32 p = target.pixel(x, y);
+                n += p.r == want.r && p.g == want.g && p.b == want.b;
+            }
+        return n;
+    };
+    const Color blue(0, 0, 1), red(1, 0, 0), green(0, 1, 0);
+
+    brain->becomeSpirit(0);
+    const int animal = pixels(blue);
+    EXPECT_GT(animal, 200);
+    EXPECT_EQ(pixels(red), 0);
+
+    staticV::alphaSpiritSticker = 0;
+    brain->becomeSpirit(1);
+    // The spirit colour covers the coat; the markings on the belly keep the animal look's tint.
+    EXPECT_GT(pixels(red), animal / 2);
+    EXPECT_LT(pixels(blue), animal / 4);
+    EXPECT_EQ(pixels(green), 0);
+
+    staticV::alphaSpiritSticker = 2;
+    brain->becomeSpirit(1);
+    const int sticker = pixels(green);
+    EXPECT_GT(sticker, 10);
+    EXPECT_GT(pixels(red), 2 * sticker);  // a patch on the back, not the whole body
+    Screen::SetResolution(960, 640);
 }
 
 TEST_F(HerdFixture, AOneMaterialModelGetsSpiritAndStickerSlotsBothTinted) {

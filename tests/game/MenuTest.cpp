@@ -4,6 +4,7 @@
 
 #include "controllers/FPS.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/gui/GUIDrawList.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "engine/render/TextMesh.h"
 #include "services/SaveLoad.h"
 #include "tests/game/BrainSceneFixture.h"
+#include "tests/support/RecordingAudioBackend.h"
 
 namespace {
 
@@ -135,6 +137,69 @@ TEST_F(Menu, PausePlayTogglesTheMusicAndMakesItLoop) {
     EXPECT_TRUE(music->loop);
     press("Pause/Play");
     EXPECT_EQ(music->isPlaying(), wasPlaying);
+}
+
+TEST_F(Menu, VolumeStepsReachTheSoundDevice) {
+    RecordingAudioBackend* device = RecordingAudioBackend::Install();
+    start();
+    const auto music = device->of(AudioCall::Play, "BG");
+    ASSERT_EQ(music.size(), 1u) << device->describe();
+    EXPECT_FLOAT_EQ(music[0].volume, 0.5f);
+    EXPECT_FALSE(music[0].loop);
+    openMenu();
+    struct Step {
+        int status;
+        float master;
+    };
+    for (Step step : {Step{2, 0.6f}, Step{1, 0.2f}, Step{0, 0}, Step{3, 1}}) {
+        const size_t from = device->calls().size();
+        press("Volume: ");
+        ASSERT_EQ(staticV::volumeStatus, step.status);
+        int clicks = 0, musicChanges = 0;
+        for (const AudioCall& c : device->since(from)) {
+            if (c.kind == AudioCall::Play && c.clip == "click") {
+                ++clicks;
+                EXPECT_FLOAT_EQ(c.volume, step.master) << "click at step " << step.status;
+            }
+            if (c.kind == AudioCall::Volume && c.voice == music[0].voice) {
+                ++musicChanges;
+                EXPECT_FLOAT_EQ(c.volume, 0.5f * step.master) << "music at step " << step.status;
+            }
+        }
+        EXPECT_EQ(clicks, 1) << device->describe();
+        EXPECT_EQ(musicChanges, 1) << device->describe();
+    }
+}
+
+TEST_F(Menu, TheMusicPlaysOnceUntilPausePlayMakesItLoopOnTheSoundDevice) {
+    RecordingAudioBackend* device = RecordingAudioBackend::Install();
+    start();
+    const AudioCall first = device->of(AudioCall::Play, "BG").at(0);
+    AudioSource* music = brain->soundBG->GetComponent<AudioSource>();
+    const float length = music->clip->length;
+    ASSERT_GT(length, 1);
+
+    // Pause holds the voice; a second press starts the music afresh, looping from the first sample.
+    openMenu();
+    press("Pause/Play");
+    ASSERT_EQ(device->of(AudioCall::Pause).size(), 1u) << device->describe();
+    EXPECT_EQ(device->of(AudioCall::Pause)[0].voice, first.voice);
+    press("Pause/Play");
+    auto plays = device->of(AudioCall::Play, "BG");
+    ASSERT_EQ(plays.size(), 2u) << device->describe();
+    EXPECT_TRUE(plays[1].loop);
+    EXPECT_FLOAT_EQ(plays[1].volume, 0.5f);
+    ASSERT_FALSE(device->of(AudioCall::Stop, "BG").empty());
+    EXPECT_EQ(device->of(AudioCall::Stop, "BG")[0].voice, first.voice);
+    tickFor(length * 2);
+    EXPECT_EQ(device->of(AudioCall::Stop, "BG").size(), 1u) << device->describe();
+    EXPECT_TRUE(music->isPlaying());
+
+    // Switched off again it ends with its pass: one stop on the device, on the game clock.
+    music->loop = false;
+    tickFor(length + 0.5);
+    EXPECT_EQ(device->of(AudioCall::Stop, "BG").size(), 2u) << device->describe();
+    EXPECT_FALSE(music->isPlaying());
 }
 
 struct SwitchCase {
@@ -273,6 +338,10 @@ TEST_F(Menu, TheFpsButtonHidesAndShowsTheMeter) {
     press("fps: on");
     EXPECT_FALSE(fpsShown());
     EXPECT_EQ(brain->fpsStatus, "off");
+    // Hidden, the meter still measures: the tuning reads the rate of now, not of when it was hidden.
+    for (int i = 0; i < 30; ++i) Engine::instance().tick(1.0 / 30);
+    EXPECT_NEAR(brain->FPSscript->fps, 30, 0.5);
+    EXPECT_EQ(drawn().findContaining("FPS: "), nullptr);
     press("fps: off");
     EXPECT_TRUE(fpsShown());
     EXPECT_EQ(brain->fpsStatus, "on");
@@ -294,7 +363,8 @@ TEST_F(Menu, AtThirtyFramesNothingChangesAndTheMeterGoesOffAfterFiveSeconds) {
     start();
     for (int i = 0; i < 4 * 30; ++i) Engine::instance().tick(1.0 / 30);
     EXPECT_TRUE(fpsShown());
-    EXPECT_EQ(brain->fps->GetComponent<TextMesh>()->text, "FPS: 30");
+    EXPECT_EQ(brain->FPSscript->text, "FPS: 30");
+    EXPECT_NE(drawn().find("FPS: 30"), nullptr) << "the player reads the rate on the screen";
     for (int i = 0; i < 2 * 30; ++i) Engine::instance().tick(1.0 / 30);
     EXPECT_FALSE(fpsShown());
     EXPECT_EQ(brain->fpsStatus, "off");
@@ -336,6 +406,31 @@ TEST_F(Menu, AtTwentyFramesEverythingIsLowered) {
     EXPECT_FALSE(fpsShown());
 }
 
+// A re-check during a tuning run replaces that run: the older one neither switches the meter off
+// under the newer one nor shows its own "Graphics adjusted.".
+TEST_F(Menu, ReCheckingDuringATuningRunReplacesIt) {
+    start();
+    const float begun = Time::time;  // the start's tuning began with the map screen
+    tickFor(5.6);
+    openMenu();
+    press("Re-Check Graphics");
+    const float again = Time::time;
+    auto adjustedTexts = [] {
+        int n = 0;
+        for (auto& o : Engine::instance().objects())
+            if (auto* t = o->GetComponent<TextMesh>(); t && t->text == "Graphics adjusted.") ++n;
+        return n;
+    };
+    tickFor(begun + 11.3 - Time::time);  // past the end the first run would have had
+    EXPECT_TRUE(fpsShown());
+    EXPECT_EQ(brain->fpsStatus, "on");
+    EXPECT_EQ(adjustedTexts(), 0);
+    tickFor(again + 11.2 - Time::time);
+    EXPECT_EQ(adjustedTexts(), 1);
+    EXPECT_FALSE(fpsShown());
+    EXPECT_FLOAT_EQ(farClip(), 41);
+}
+
 TEST_F(Menu, AtTwentyFourThenTwentyThreeOnlyBloomStays) {
     start();
     FPS* meter = brain->FPSscript.get();
@@ -347,7 +442,7 @@ TEST_F(Menu, AtTwentyFourThenTwentyThreeOnlyBloomStays) {
     EXPECT_EQ(staticV::ssao, 2);
     EXPECT_EQ(staticV::bloom, 1);
     meter->fps = 23;
-    tickFor(4);
+    tickFor(3);
     EXPECT_EQ(staticV::bloom, 1);
     EXPECT_EQ(staticV::ssao, 2);
     EXPECT_EQ(staticV::dof, 2);

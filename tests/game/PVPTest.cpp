@@ -76,21 +76,34 @@ TEST_F(PVPSummon, RecordFieldsOutOfRangeAreReplacedAndUnreadableOnesSummonNothin
         {1, "ten", false, "ten"},
         {0, "0", false, "0"},
         {5, "-2", false, "-2"},
+        {9, "0", false, "0"},
+        {11, "0", true, "0"},
+        {6, "far", true, "far"},  // distance, health and animal colour are not the bot's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + "=" + c.value);
         const int before = bots();
         record(c.field, c.value);
-        pvp->spawnPVPEnemy();
+        EXPECT_EQ(pvp->spawnPVPEnemy(), c.placed);
         EXPECT_EQ(bots(), before + (c.placed ? 1 : 0));
         EXPECT_EQ(pvp->pvpArrayScores[c.field], c.becomes);
     }
 }
 
+TEST_F(PVPSummon, TheProbeDrawsXBeforeZ) {
+    ground("map ground");
+    record();
+    Random::ScriptNext({1.5, -3, 90});
+    ASSERT_TRUE(pvp->spawnPVPEnemy());
+    const Vector3 at = pvp->enemyObj->transform()->position();
+    EXPECT_FLOAT_EQ(at.x, 1.5f);
+    EXPECT_FLOAT_EQ(at.z, -3.0f);
+}
+
 TEST_F(PVPSummon, OnBuildingsOrWaterTheSearchEndsAfterTenProbes) {
     ground("Buildings block");
     record();
-    pvp->spawnPVPEnemy();
+    EXPECT_FALSE(pvp->spawnPVPEnemy());
     EXPECT_EQ(pvp->attempts, 10);
     EXPECT_EQ(bots(), 0);
 }

@@ -208,22 +208,70 @@ TEST_F(Popups, TheCatchRefillRewardWorksOutsideTheCatchScreenToo) {
     start();
     brain->catchChances = 0;
     brain->showCatchRewardIcon = true;
-    brain->adm->SendMessage("ShowRewardedVideo", 4);
+    brain->requestAdvert(4);
     EXPECT_EQ(brain->catchChances, brain->catchChancesMax);
     EXPECT_FALSE(brain->showCatchRewardIcon);
     EXPECT_EQ(timesPlayed(9), 1);
 }
 
-TEST_F(Popups, ARewardDuringTheLoadingScreenGrantsNothing) {
+// Before the alpha exists only the limit reset is granted: the loading screen may be waiting for the
+// very tiles it brings. The others stay asked for and are granted when they come again later.
+TEST_F(Popups, DuringTheLoadingScreenOnlyTheLimitResetIsGranted) {
     load(kSixHerd);
     tick();
     ASSERT_FALSE(brain->alphaPlayerModel);
     staticV::spiritEnergy = 2;
     const int herdMax = staticV::herdMax;
-    for (int code : {1, 2, 3, 4}) brain->rewardResult(code);
+    brain->catchChances = 0;
+    BrainC::totalTiles = 61;
+    brain->TotalTiles(61);
+    ASSERT_EQ(brain->messageStatus, 2);  // a spent budget opens it over the loading screen
+    for (int code : {1, 2, 3, 4}) brain->requestAdvert(code);
     EXPECT_EQ(staticV::spiritEnergy, 2);
     EXPECT_EQ(staticV::herdMax, herdMax);
-    EXPECT_EQ(brain->catchChances, 3);
+    EXPECT_EQ(brain->catchChances, 0);
+    EXPECT_EQ(BrainC::totalTiles, 0);
+    EXPECT_EQ(staticV::totalTiles, 0);
+    EXPECT_EQ(brain->messageStatus, 0);
+    EXPECT_EQ(brain->guiStatus, 0);
+    EXPECT_FALSE(brain->rewardRequested(2));
+    EXPECT_TRUE(brain->rewardRequested(4));
+
+    tickUntil([&] { return brain->alphaPlayerModel; }, 2);
+    brain->rewardResult(4);
+    EXPECT_EQ(brain->catchChances, brain->catchChancesMax);
+}
+
+// A reply grants only what was asked for, once; the herd never grows past its absolute cap.
+TEST_F(Popups, RewardsComeOnlyForARequestOfTheirCode) {
+    start();
+    staticV::spiritEnergy = 2;
+    staticV::herdMax = 10;
+    brain->catchChances = 0;
+    const int xp = staticV::spiritXP;
+    for (int code : {1, 2, 3, 4}) brain->rewardResult(code);
+    EXPECT_EQ(staticV::spiritEnergy, 2);
+    EXPECT_EQ(staticV::herdMax, 10);
+    EXPECT_EQ(brain->catchChances, 0);
+    EXPECT_EQ(staticV::spiritXP, xp);
+
+    // Asked for 3, answered with 1: still nothing.
+    ObjectOps::DestroyImmediate(brain->adm.get());
+    brain->adm = GameObject::Create("quiet relay");  // takes the request, never answers
+    brain->requestAdvert(3);
+    EXPECT_TRUE(brain->rewardRequested(3));
+    brain->rewardResult(1);
+    EXPECT_EQ(staticV::spiritEnergy, 2);
+    brain->rewardResult(3);
+    EXPECT_EQ(staticV::herdMax, 11);
+    brain->rewardResult(3);  // a second reply to one request
+    EXPECT_EQ(staticV::herdMax, 11);
+
+    staticV::herdMax = staticV::herdMaxOverall;
+    brain->requestAdvert(3);
+    brain->rewardResult(3);
+    EXPECT_EQ(staticV::herdMax, staticV::herdMaxOverall);
+    EXPECT_EQ(staticV::spiritXP, xp + 10);
 }
 
 TEST_F(Popups, AnUnknownRewardCodeGrantsNothing) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -36,6 +37,13 @@ int& fieldOf(int index) {
     return *fields.at(index);
 }
 const std::vector<int> kNumberIndices = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19};
+// A value of each index inside its range and unlike its initial value, so a load shows.
+int markerOf(int index) {
+    static const std::map<int, int> markers = {{2, 12}, {3, 7},  {4, 13},  {5, 15},  {6, 6},   {7, 17},
+                                               {8, 8},  {9, 19}, {10, 10}, {11, 21}, {12, 12}, {13, 1},
+                                               {15, 2}, {16, 2}, {17, 1},  {18, 1},  {19, 1}};
+    return markers.at(index);
+}
 
 // One herd record: thirteen fields, twelve separators.
 const std::string kRecord = "12|7|3|41|Rex|4|120|38.5|9|2|0|1|5";
@@ -69,7 +77,7 @@ class SaveLoadTest : public ::testing::Test {
     // A whole saved game as the game writes it.
     void writeFullSave() {
         staticV::herdsString = kRecord + "/" + kRecord;
-        for (int n : kNumberIndices) fieldOf(n) = 100 + n;
+        for (int n : kNumberIndices) fieldOf(n) = markerOf(n);
         staticV::herdName = "herd of foxes";
         staticV::playerName = "robin";
         sl->crypt(1);
@@ -95,10 +103,14 @@ TEST_F(SaveLoadTest, NumbersRoundTripAsLettersOnly) {
         }
         EXPECT_FALSE(letters.empty());
         EXPECT_EQ(letters.find_first_not_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << text;
-        staticV::spiritEnergy = 555;
-        sl->encrypt(3);
-        EXPECT_EQ(staticV::spiritEnergy, v);
+        EXPECT_EQ(SaveLoad::parseInt32(SaveLoad::unscramble(text)), v);
     }
+    // Loaded, a value inside its range comes back unchanged.
+    staticV::spiritEnergy = 7;
+    sl->crypt(3);
+    staticV::spiritEnergy = 555;
+    sl->encrypt(3);
+    EXPECT_EQ(staticV::spiritEnergy, 7);
 }
 
 TEST_F(SaveLoadTest, EveryIndexHasItsOwnKeyAndField) {
@@ -115,11 +127,11 @@ TEST_F(SaveLoadTest, EveryIndexHasItsOwnKeyAndField) {
     }
     for (int n : {0, 14, 20, -1}) EXPECT_EQ(SaveLoad::keyOf(n), "") << n;
 
-    for (int n : kNumberIndices) fieldOf(n) = 1000 + n;
+    for (int n : kNumberIndices) fieldOf(n) = markerOf(n);
     for (int n : kNumberIndices) sl->crypt(n);
     staticV::resetForTests();
     for (int n : kNumberIndices) sl->encrypt(n);
-    for (int n : kNumberIndices) EXPECT_EQ(fieldOf(n), 1000 + n) << n;
+    for (int n : kNumberIndices) EXPECT_EQ(fieldOf(n), markerOf(n)) << n;
 }
 
 // Later builds must read the saves of earlier ones: these texts are the format.
@@ -219,7 +231,7 @@ TEST_F(SaveLoadTest, LoadGameReadsTheWholeSaveAndFiltersTheNames) {
     Random::ScriptNext({0, 3});
     sl->loadGame();
     EXPECT_EQ(staticV::herdsString, kRecord + "/" + kRecord);
-    for (int n : kNumberIndices) EXPECT_EQ(fieldOf(n), 100 + n) << n;  // index 4 too, though never stored
+    for (int n : kNumberIndices) EXPECT_EQ(fieldOf(n), markerOf(n)) << n;  // index 4 too, though never stored
     EXPECT_EQ(staticV::herdName, "herd of foxes");
     EXPECT_EQ(staticV::playerName, "growl");
     EXPECT_EQ(PlayerPrefs::GetString(SaveLoad::kPlayerNameKey), "AdminRobin") << "changed only by saveOther";
@@ -236,7 +248,7 @@ TEST_F(SaveLoadTest, LoadGameWithoutHerdLoadsNothingElse) {
     sl->loadGame();
     EXPECT_EQ(Debug::Captured(), std::vector<std::string>{"no herd save"});
     EXPECT_EQ(staticV::herdsString, "");
-    for (int n : {2, 3, 4, 13, 19}) EXPECT_NE(fieldOf(n), 100 + n) << n;
+    for (int n : {2, 3, 4, 13, 19}) EXPECT_NE(fieldOf(n), markerOf(n)) << n;
     EXPECT_EQ(staticV::spiritEnergy, 10);
     EXPECT_EQ(staticV::volumeStatus, 3);
     EXPECT_EQ(staticV::herdName, "");
@@ -254,9 +266,9 @@ TEST_F(SaveLoadTest, LoadGameLeavesAMissingValueAlone) {
     sl->loadGame();
     EXPECT_EQ(staticV::insightLevel, 4);
     EXPECT_EQ(staticV::combatXP, 0);
-    EXPECT_EQ(staticV::insightXP, 107);
-    EXPECT_EQ(staticV::combatLevel, 110);
-    EXPECT_EQ(staticV::tutorialStatus, 119);
+    EXPECT_EQ(staticV::insightXP, markerOf(7));
+    EXPECT_EQ(staticV::combatLevel, markerOf(10));
+    EXPECT_EQ(staticV::tutorialStatus, markerOf(19));
 }
 
 TEST_F(SaveLoadTest, ValuesThatAreNoNumberCountAsMissing) {
@@ -282,17 +294,76 @@ TEST_F(SaveLoadTest, ValuesThatAreNoNumberCountAsMissing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::optional<int>& expected = c.loaded;
+        EXPECT_EQ(SaveLoad::parseInt32(SaveLoad::unscramble(c.text)), expected);
         PlayerPrefs::SetString(SaveLoad::keyOf(6), c.text);
         staticV::spiritLevel = 9;
         Debug::ClearCaptured();
         sl->encrypt(6);
         if (expected) {
-            EXPECT_EQ(staticV::spiritLevel, *expected);
-            EXPECT_TRUE(Debug::Captured().empty());
+            // A number is loaded, held to the spirit level's range.
+            EXPECT_EQ(staticV::spiritLevel, std::clamp(*expected, 1, 100));
         } else {
             EXPECT_EQ(staticV::spiritLevel, 9);
             EXPECT_EQ(Debug::Captured().size(), 1u);
         }
+    }
+}
+
+TEST_F(SaveLoadTest, LoadedValuesAreHeldToTheirRangesAndTheStoreIsLeftAsItIs) {
+    struct Case {
+        std::vector<std::pair<int, int>> stored;  // saved value index and the number stored
+        int index;                                // the value looked at after the load
+        int loaded;
+    };
+    const int lowest = INT_MIN, highest = INT_MAX;
+    const std::vector<Case> cases = {
+        // Spirit energy within what the spirit level gives.
+        {{{3, 15}, {6, 1}}, 3, 10},
+        {{{3, 999}, {6, 2}}, 3, 10},
+        {{{3, 15}, {6, 50}}, 3, 15},
+        {{{3, highest}, {6, 100}}, 3, 20},
+        {{{3, -4}}, 3, 0},
+        {{{4, 999}}, 4, 20},
+        {{{4, 3}}, 4, 10},
+        // Levels within their caps.
+        {{{6, 500}}, 6, 100},
+        {{{6, lowest}}, 6, 1},
+        {{{6, 0}}, 6, 1},
+        {{{8, 51}}, 8, 50},
+        {{{10, -3}}, 10, 1},
+        {{{12, highest}}, 12, 50},
+        // Experience within its level's need (level x 10; equal to it does not level up).
+        {{{5, 50}, {6, 1}}, 5, 10},
+        {{{5, 10}, {6, 1}}, 5, 10},
+        {{{5, lowest}}, 5, 0},
+        {{{7, 600}, {8, 50}}, 7, 500},
+        {{{9, 31}, {10, 3}}, 9, 30},
+        {{{11, highest}, {12, 2}}, 11, 20},
+        // The herd maximum from its initial 10 to what the spirit level allows.
+        {{{2, 999}, {6, 1}}, 2, 50},
+        {{{2, 999}, {6, 50}}, 2, 70},
+        {{{2, 3}}, 2, 10},
+        // Switches and steps.
+        {{{13, 7}}, 13, 3},
+        {{{13, -1}}, 13, 0},
+        {{{15, 0}}, 15, 1},
+        {{{18, 3}}, 18, 2},
+        {{{19, 2}}, 19, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        writeFullSave();
+        for (auto [index, value] : c.stored)
+            PlayerPrefs::SetString(SaveLoad::keyOf(index), SaveLoad::scramble(std::to_string(value)));
+        const auto store = PlayerPrefs::Values();
+        staticV::resetForTests();
+        Debug::ClearCaptured();
+        sl->loadGame();
+        EXPECT_EQ(fieldOf(c.index), c.loaded);
+        // One warning names a value that was out of range.
+        const bool held = c.stored.front().first == c.index && c.stored.front().second != c.loaded;
+        EXPECT_EQ(Debug::CapturedContains("saved value " + std::to_string(c.index)), held);
+        EXPECT_EQ(PlayerPrefs::Values(), store) << "stored again only by the game";
     }
 }
 
@@ -302,7 +373,7 @@ TEST_F(SaveLoadTest, ABadValueDoesNotStopTheLoad) {
     staticV::resetForTests();
     sl->loadGame();
     EXPECT_EQ(staticV::spiritEnergy, 10);
-    EXPECT_EQ(staticV::tutorialStatus, 119);
+    EXPECT_EQ(staticV::tutorialStatus, markerOf(19));
     EXPECT_EQ(staticV::herdName, "herd of foxes");
     EXPECT_TRUE(Debug::CapturedContains("saved value 3"));
 }
@@ -323,7 +394,7 @@ TEST_F(SaveLoadTest, WithoutAFilterTheNamesLoadUnfiltered) {
     Debug::ClearCaptured();
     sl->loadGame();
     EXPECT_EQ(staticV::herdName, "Admins");
-    EXPECT_EQ(staticV::tutorialStatus, 119);
+    EXPECT_EQ(staticV::tutorialStatus, markerOf(19));
     EXPECT_EQ(Debug::Captured().size(), 1u);
     EXPECT_TRUE(Debug::CapturedContains("no name filter"));
 }
@@ -331,7 +402,7 @@ TEST_F(SaveLoadTest, WithoutAFilterTheNamesLoadUnfiltered) {
 // What one run saved, the next run reads from the file.
 TEST_F(SaveLoadTest, TheNextRunReadsTheSavedFile) {
     writeFullSave();
-    staticV::spiritEnergy = -7;
+    staticV::spiritEnergy = 3;
     sl->crypt(3);
     const fs::path file = dir / "prefs.store";
     ASSERT_TRUE(fs::exists(file));
@@ -345,9 +416,9 @@ TEST_F(SaveLoadTest, TheNextRunReadsTheSavedFile) {
 
     sl->loadGame();
     EXPECT_EQ(staticV::herdsString, kRecord + "/" + kRecord);
-    EXPECT_EQ(staticV::spiritEnergy, -7);
-    EXPECT_EQ(staticV::spiritEnergyMax, 104);
-    EXPECT_EQ(staticV::tutorialStatus, 119);
+    EXPECT_EQ(staticV::spiritEnergy, 3);
+    EXPECT_EQ(staticV::spiritEnergyMax, markerOf(4));
+    EXPECT_EQ(staticV::tutorialStatus, markerOf(19));
     EXPECT_EQ(staticV::herdName, "herd of foxes");
     EXPECT_EQ(staticV::playerName, "robin");
 }

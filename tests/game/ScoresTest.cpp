@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "controllers/HerdMemberRecord.h"
 #include "creatures/PVP.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUIDrawList.h"
@@ -223,19 +224,56 @@ TEST_F(ScoresScreen, ALevelBelowTwoSendsNothingAndAMissingNameOffersNoSubmit) {
     EXPECT_TRUE(drawn().contains("( <-- enter name )"));
 }
 
-TEST_F(ScoresScreen, AnAlphaWithSevenGoldStarsIsSentWithThreeAndSavedSo) {
+TEST_F(ScoresScreen, AfterBrowsingTheHerdTheSubmitChecksTheAlphaAndLeavesTheOtherMembers) {
     net->onUrl(kPrimary, ScriptedTransport::Ok(rowsOf(2)));
     staticV::playerName = "Robin";
     setLevels(2, 2, 2, 2);
-    open("8|1|0|0||7|0|5|1|4|0|0|1" + kSixHerd.substr(kSixHerd.find('/')));
+    const std::string herd = "8|1|0|0||7|0|5|1|4|0|0|1" + kSixHerd.substr(kSixHerd.find('/'));
+    start(herd);
+    const std::vector<std::string> members = brain->herdStringArrayAll;
+    // Browse to member 3, close the herd screen, open the scores and submit.
+    tick();
+    tap(button("herd"));
+    tickFor(0.3);
+    brain->herdSwipe(0);
+    brain->herdSwipe(0);
+    ASSERT_EQ(brain->herdNoSelected, 3);
+    tap(button("close"));
+    ASSERT_EQ(brain->guiStatus, 2);
+    tap(button("scores"));
     tick(2);
-    brain->getHerdStringArraySelected(0);
     tap(button("blank"));
+
+    const std::string checked = "8|1|0|0||3|0|5|1|4|0|0|1";
     const auto& fields = net->requests()[1].fields;
     ASSERT_EQ(fields.size(), 8u);
-    EXPECT_EQ(fields[7].second, "8|1|0|0||3|0|5|1|4|0|0|1");
-    EXPECT_EQ(brain->herdStringArrayAll[0], "8|1|0|0||3|0|5|1|4|0|0|1");
-    EXPECT_EQ(staticV::herdsString.substr(0, 24), "8|1|0|0||3|0|5|1|4|0|0|1");
+    EXPECT_EQ(fields[7].second, checked);
+    std::vector<std::string> expected = members;
+    expected[0] = checked;
+    EXPECT_EQ(brain->herdStringArrayAll, expected);
+    EXPECT_EQ(staticV::herdsString, HerdMemberRecord::JoinHerd(expected));
+    // The alpha's live values follow the record, and the viewed member is still the one parsed.
+    EXPECT_EQ(staticV::alphaIV, 3);
+    EXPECT_EQ(brain->herdStringArray, HerdMemberRecord::SplitFields(members[2]));
+}
+
+TEST_F(ScoresScreen, TheAlphaCheckBringsLowHighAndUnreadableFieldsIntoRange) {
+    open();
+    const struct {
+        const char *record, *checked;
+    } cases[] = {
+        {"8|1|0|0||3|0|5|1|4|0|0|1", "8|1|0|0||3|0|5|1|4|0|0|1"},
+        {"0|1|0|0||-2|0|5|x|4|-1|0|1", "8|1|0|0||1|0|5|1|4|0|0|1"},
+        {"99|250|12000|-4|Rex|9|-50|1500|30|0|999|24|101", "8|100|9999|0|Rex|3|0|999|1|1|1|1|100"},
+        {"8|lvl|0|0||3|0|9.5|1|4|0|-3|-1", "8|1|0|0||3|0|9|1|4|0|0|0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        brain->herdStringArrayAll[0] = c.record;
+        scores()->checkAlpha();
+        EXPECT_EQ(brain->herdStringArrayAll[0], c.checked);
+        EXPECT_EQ(HerdMemberRecord::SplitHerd(staticV::herdsString)[0], brain->herdStringArrayAll[0]);
+    }
 }
 
 TEST_F(ScoresScreen, TheSummonTakesFiveEnergyAndClosesWithLessItOffersTheAdvert) {
@@ -268,6 +306,38 @@ TEST_F(ScoresScreen, TheSummonTakesFiveEnergyAndClosesWithLessItOffersTheAdvert)
     tap(button("deny"));
     EXPECT_FALSE(scores()->showPVPGUI);
     EXPECT_EQ(brain->guiStatus, 6);
+}
+
+TEST_F(ScoresScreen, TheSummonIsPaidOnlyWhenABotAppears) {
+    // A record that summons nothing (species 0), then a good one.
+    const std::string refused = "0|30|5|9|Fluff|4|0|20|2|5|1|3|2";
+    net->onUrl(kPrimary, ScriptedTransport::Ok("2/2/2/2/ann/" + refused + ",2/2/2/2/bob/" + kBot + ","));
+    open();
+    staticV::spiritEnergy = 7;
+    tick(2);
+    auto summon = [&](size_t row) {
+        tap(drawn().withStyle("pvp")[row]);
+        ASSERT_TRUE(scores()->showPVPGUI);
+        tap(button("accept"));
+        EXPECT_EQ(brain->guiStatus, 2);
+        tap(button("scores"));
+    };
+    const GameObject* before = brain->pvp->enemyObj.get();
+    summon(0);
+    EXPECT_EQ(staticV::spiritEnergy, 7);
+    EXPECT_EQ(brain->pvp->enemyObj.get(), before);
+
+    // Probes that find no ground: turned upside down they point at the sky.
+    Transform* probe = brain->pvp->transform();
+    probe->localRotation = Quaternion::Euler(180, 0, 0);
+    summon(1);
+    probe->localRotation = Quaternion::identity();
+    EXPECT_EQ(staticV::spiritEnergy, 7);
+    EXPECT_EQ(brain->pvp->enemyObj.get(), before);
+
+    summon(1);
+    EXPECT_EQ(staticV::spiritEnergy, 2);
+    EXPECT_NE(brain->pvp->enemyObj.get(), nullptr);
 }
 
 TEST_F(ScoresScreen, ARealLocalServerAnswersTheListRequest) {

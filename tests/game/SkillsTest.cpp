@@ -111,7 +111,7 @@ TEST_F(Skills, CapsStopTheSkillButItsGainsStillReachSpiritUntilSpiritIsCapped) {
     EXPECT_EQ(staticV::spiritXP, 0);
 }
 
-TEST_F(Skills, BarsRunFromTwoToEightyScaledAndNeverDivideByAZeroNeed) {
+TEST_F(Skills, BarsRunFromTwoToEightyScaledAndAreFullAtTheCap) {
     const float hs = brain->heightScale;
     staticV::insightLevel = 4;  // need 40
     brain->insightLevelUp(0);
@@ -123,12 +123,21 @@ TEST_F(Skills, BarsRunFromTwoToEightyScaledAndNeverDivideByAZeroNeed) {
     brain->insightLevelUp(20);  // 40 of 40
     EXPECT_FLOAT_EQ(brain->xpInsightBarCurrent, 80 * hs);
 
-    // Loaded at the cap: the need was never worked out.
+    // A skill at its cap shows a full bar: loaded there (its need never worked out) or just reached.
     staticV::medicineLevel = 50;
     staticV::medicineXP = 12;
     brain->medicineLevelUp(0);
     EXPECT_EQ(brain->xpMedicineNeeded, 0);
-    EXPECT_FLOAT_EQ(brain->xpMedicineBarCurrent, 2 * hs);
+    EXPECT_FLOAT_EQ(brain->xpMedicineBarCurrent, 80 * hs);
+    staticV::combatLevel = 49;
+    staticV::combatXP = 490;
+    brain->combatLevelUp(1);
+    ASSERT_EQ(staticV::combatLevel, 50);
+    EXPECT_FLOAT_EQ(brain->xpCombatBarCurrent, 80 * hs);
+    staticV::spiritLevel = 100;
+    staticV::spiritXP = 0;
+    brain->spiritLevelUp(0);
+    EXPECT_FLOAT_EQ(brain->xpSpiritBarCurrent, 80 * hs);
 }
 
 TEST_F(Skills, SpiritEnergyClampsToZeroAndTheCapAndIsStored) {

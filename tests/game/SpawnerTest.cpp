@@ -13,6 +13,7 @@
 #include "creatures/SpawnMapParts.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "map/models/Tile.h"
 #include "scenes/CreatureTemplates.h"
 #include "tests/support/CreatureWorld.h"
 
@@ -229,6 +230,29 @@ TEST_F(Spawner, AnimalsWaitForMapGroundThenComeAllInOneFrameHiddenAndUnderTheSpa
     EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Enemy").empty());
 }
 
+// Ground under the player is not enough: a tile whose data come late keeps its spawner waiting, and
+// the spawner places everything once its own tile is built.
+TEST_F(Spawner, ASpawnerWaitsForItsOwnTileToBeBuilt) {
+    using Kartovel::Models::Tile;
+    staticV::enemyToSpawn = 20;
+    staticV::partsToSpawn = 20;
+    brain->mapDetected = true;
+    GameObject* tileObject = GameObject::Create("tile 1-1");
+    Tile* tile = tileObject->AddComponent<Tile>();
+    tileObject->transform()->setPosition(Vector3(100, 0, 100));
+    GameObject* s = Instantiate(CreatureTemplates::MapSpawner(), tileObject->transform());
+    s->transform()->localPosition = Vector3();
+    tickFor(6.0);
+    EXPECT_TRUE(childrenOf(s).empty());
+
+    // The late data arrive: the ground and the built state come in the same frame.
+    ground("map", Vector3(100, 0, 100), 70)->transform()->SetParent(tileObject->transform());
+    tile->loadState = Tile::LoadState::Built;
+    tickFor(0.55);
+    EXPECT_EQ(childrenOf(s, "Enemy").size(), 20u);
+    EXPECT_GT(childrenOf(s).size(), 20u);
+}
+
 TEST_F(Spawner, TheServersAnimalCountOutsideZeroToOneHundredBecomesForty) {
     ground("map", Vector3(), 70);
     brain->mapDetected = true;
@@ -320,7 +344,26 @@ TEST_F(Spawner, AMapEventOnOpenGroundTakesItsPoolOnHalfTheAttempts) {
     expectShare(placed, 1000, 0.5, "placed");
 }
 
-TEST_F(Spawner, OnlyVolumesNamedFromTheStartTriggerPondRefillSpiritEnergy) {
+TEST_F(Spawner, RoadProbesGiveBackAttemptsOnlyUpToABound) {
+    ground("primary Road", Vector3(), 70);
+    brain->mapDetected = true;
+    staticV::enemyToSpawn = 0;
+    staticV::partsToSpawn = 2;
+    GameObject* s = spawner();
+    auto* parts = s->GetComponent<SpawnMapParts>();
+    tickFor(2.4);
+    // Every probe lands on the road and rolls 0 (x, z, turn, roll).
+    for (int i = 0; i < 30; ++i) Random::ScriptNext({1, 1, 0, 0});
+    tickFor(0.2);
+    // Two attempts allow eight probes; past them a road roll of 0 counts.
+    EXPECT_EQ(parts->spawned, 2);
+    EXPECT_EQ(parts->probes, 2 * SpawnMapParts::kProbesPerAttempt + 1);
+    EXPECT_EQ(Random::ScriptedLeft(), (30u - parts->probes) * 4);
+    EXPECT_TRUE(childrenOf(s).empty());
+    Random::ClearScript();
+}
+
+TEST_F(Spawner, OnlyVolumesNamedFromTheStartTriggerPondRefillAndStoreSpiritEnergy) {
     auto* triggers = player->AddComponent<PlayerTriggers>();
     const struct {
         const char* name;
@@ -330,14 +373,15 @@ TEST_F(Spawner, OnlyVolumesNamedFromTheStartTriggerPondRefillSpiritEnergy) {
     for (auto& c : cases) {
         staticV::spiritEnergy = 2;
         staticV::spiritEnergyMax = 13;
+        save->stored.clear();
         GameObject* v = GameObject::Create(c.name);
         auto* volume = v->AddComponent<SphereCollider>();
         volume->isTrigger = true;
         triggers->OnTriggerEnter(volume);
         EXPECT_EQ(staticV::spiritEnergy, c.refills ? 13 : 2) << c.name;
+        // The refill is stored when it happens.
+        EXPECT_EQ(save->stored, c.refills ? std::vector<int>{3} : std::vector<int>{}) << c.name;
     }
-    // Nothing is stored until the next change of spirit energy.
-    EXPECT_TRUE(save->stored.empty());
 }
 
 }  // namespace

@@ -223,10 +223,12 @@ TEST_F(SpiritSelectorTest, AdvertGrantsThreeMoreStopsStartingAtTheFastestPace) {
     tapRect(kLeftButton);
     stop();
     EXPECT_EQ(sel->herdNoSelected, 8);
-    // Other reward codes change nothing.
-    sel->gameObject()->SendMessage("rewardResult", 2);
-    EXPECT_EQ(sel->guiStatus, 3);
-    EXPECT_EQ(sel->selectorChances, 0);
+    // Other reward codes, and a re-roll reward nobody asked for, change nothing.
+    for (int code : {2, 1}) {
+        sel->gameObject()->SendMessage("rewardResult", code);
+        EXPECT_EQ(sel->guiStatus, 3) << code;
+        EXPECT_EQ(sel->selectorChances, 0) << code;
+    }
 }
 
 TEST_F(SpiritSelectorTest, AcceptStoresTheOneRecordHerdAndOpensTheTutorial) {
@@ -276,6 +278,25 @@ TEST_F(SpiritSelectorTest, SecondFingerAndTouchesDuringTheLockDoNothing) {
     InputInjector::press(InputInjector::fromGui(Vector2(700, 100)), 1);
     tick();
     EXPECT_EQ(sel->guiStatus, 2);
+}
+
+TEST_F(SpiritSelectorTest, APressHeldFromTheInfoPageDoesNotStopTheRun) {
+    tickUntil([&] { return sel->guiStatus == 1; }, 2);
+    const Vector2 at = InputInjector::fromGui(kAnywhere);
+    InputInjector::press(at);
+    tick();
+    ASSERT_EQ(sel->guiStatus, 2);
+    // Held well past the touch lock: the run goes on and no retry is spent.
+    tickFor(1.0);
+    EXPECT_EQ(sel->guiStatus, 2);
+    EXPECT_EQ(sel->selectorChances, 3);
+    InputInjector::release(at);
+    tick(2);
+    EXPECT_EQ(sel->guiStatus, 2);
+    // A new touch stops it.
+    tapAt(kAnywhere);
+    EXPECT_EQ(sel->guiStatus, 3);
+    EXPECT_EQ(sel->selectorChances, 2);
 }
 
 }  // namespace

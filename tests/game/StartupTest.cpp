@@ -27,7 +27,9 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/GUIRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTarget.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/StartScene.h"
 #include "services/Censor.h"
@@ -154,6 +156,16 @@ class StartupTest : public ::testing::Test {
         tap(kArrow);
         ASSERT_EQ(su->page, 4);
     }
+    // Through a check whose reply carries `news` to the news page.
+    void toNewsPage(const std::string& news) {
+        net->onUrl(kPrimary, R::Ok("24|a|b|" + news + "|0|0"));
+        build();
+        toCheckPage();
+        untilArrow();
+        tap(kArrow);
+        ASSERT_EQ(su->page, 5);
+        tick();
+    }
 };
 
 TEST_F(StartupTest, GreetingPageDrawsInPassOrder) {
@@ -170,8 +182,8 @@ TEST_F(StartupTest, GreetingPageDrawsInPassOrder) {
     const std::vector<Item> expected = {
         {GUIDrawKind::Label, "frame2by1", {260, 200, 440, 240}, ""},
         {GUIDrawKind::Label, "defaultTextWhiteSmall", {280, 220, 400, 200}, kGreeting},
-        {GUIDrawKind::Label, "defaultTextWhiteSmall", {280, 520, 400, 80}, Startup::CreditText()},
         {GUIDrawKind::Button, "frame5by1", {260, 520, 440, 80}, ""},
+        {GUIDrawKind::Label, "defaultTextWhiteSmall", {280, 520, 400, 80}, Startup::CreditText()},
         {GUIDrawKind::Button, "blank", {0, 0, 960, 640}, ""},
         {GUIDrawKind::Label, "twoFingers", {440, 340, 80, 80}, ""},
     };
@@ -331,32 +343,51 @@ TEST_F(StartupTest, OutOfDateBuildStaysOnTheCheckPage) {
 
 TEST_F(StartupTest, NewsIsDrawnAsPlainText) {
     const std::string news = "<b>Big</b> <color=red>sale</color>\n<size=80>now</size> &amp; {0}";
-    net->onUrl(kPrimary, R::Ok("24|a|b|" + news + "|0|0"));
-    build();
-    toCheckPage();
-    untilArrow();
-    tap(kArrow);
-    ASSERT_EQ(su->page, 5);
-    tick();
+    toNewsPage(news);
     const GUIDrawItem* item = GUI::drawList().find(news);
     ASSERT_NE(item, nullptr) << GUI::drawList().describe();
     EXPECT_EQ(item->styleName, "defaultTextWhiteSmall");
     EXPECT_EQ(staticV::news, news);
 }
 
+TEST_F(StartupTest, LongNewsIsCutAtItsBox) {
+    std::string news;
+    for (int i = 0; i < 60; ++i) news += "A long line of server news that goes on and on. ";
+    toNewsPage(news);
+    // The page drawn with its news and without: they differ only inside the text's box.
+    RenderTarget with, without;
+    with.resize(960, 640);
+    without.resize(960, 640);
+    GUIRenderer::Draw(with, GUI::drawList());
+    su->text.clear();
+    tick();
+    GUIRenderer::Draw(without, GUI::drawList());
+    const Rect box(280, 220, 400, 200);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 960; ++x) {
+            const Color32 a = with.pixel(x, y), b = without.pixel(x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+            (box.Contains(Vector2(x + 0.5f, y + 0.5f)) ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(StartupTest, SavedVolumeIsAppliedAtTheStart) {
     struct Case {
-        int saved;
+        int saved, loaded;  // a step outside 0 to 3 loads as the nearest one
         float volume;
     };
-    for (const Case& c : std::vector<Case>{{0, 0.0f}, {1, 0.2f}, {2, 0.6f}, {3, 1.0f}, {7, 0.0f}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, 0, 0.0f}, {1, 1, 0.2f}, {2, 2, 0.6f}, {3, 3, 1.0f}, {7, 3, 1.0f}, {-2, 0, 0.0f}}) {
         SCOPED_TRACE(c.saved);
         TearDown();
         SetUp();
         save(kHerd, 1, c.saved);
         AudioListener::volume = 0.5f;
         build();
-        EXPECT_EQ(staticV::volumeStatus, c.saved);
+        EXPECT_EQ(staticV::volumeStatus, c.loaded);
         EXPECT_FLOAT_EQ(AudioListener::volume, c.volume);
         EXPECT_EQ(staticV::herdsString, "");  // the rest waits for the rules page
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controllers/TouchExtras.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "scenes/CreatureTemplates.h"
 #include "tests/support/CreatureWorld.h"
@@ -60,7 +61,7 @@ TEST_F(Taps, WhatTheTapHitsDecidesBetweenWalkingSpiritWalkingAndRefusing) {
         {"Water Waters", "Untagged", true, 10, Outcome::Walk},
         {"map", "Untagged", false, 1, Outcome::SpiritWalk},
         {"map", "Untagged", false, 0, Outcome::EnergyPopup},
-        {"Buildings", "Buildings", false, 10, Outcome::Refused},
+        {"Buildings", "Untagged", false, 10, Outcome::Refused},
         {"stage", "Floor", false, 10, Outcome::Walk},
     };
     const Vector3 at(3, 0, 1);
@@ -74,7 +75,7 @@ TEST_F(Taps, WhatTheTapHitsDecidesBetweenWalkingSpiritWalkingAndRefusing) {
         guider->transform()->setPosition(Vector3(0, 0.5f, 0));
         brain->locationStatus = 1;
         brain->messageStatus = 0;
-        brain->walkingOnWater = !c.waterWalker;
+        brain->walkingOnWater = true;  // the last walk ended on water
         const int steps = stepSounds(), refusals = played(8);
         const int walks = count("effect walk"), spirits = count("effect spirit walk"),
                   refused = count("effect refused");
@@ -98,14 +99,31 @@ TEST_F(Taps, WhatTheTapHitsDecidesBetweenWalkingSpiritWalkingAndRefusing) {
             EXPECT_TRUE(brain->spiritWalking);
         } else if (c.outcome == Outcome::Walk && std::string(c.tag) != "Floor") {
             EXPECT_FALSE(brain->spiritWalking);
-            EXPECT_EQ(brain->walkingOnWater, c.waterWalker);
         }
+        // Every walk tells whether it ends on water; a refused tap leaves the avatar where it was.
+        EXPECT_EQ(brain->walkingOnWater,
+                  moves ? c.waterWalker && std::string(c.name) == "Water Waters" : true);
         if (moves) {
             EXPECT_EQ(brain->lookatRotation, Vector3(3, 0, 1));
         }
         Destroy(g);
         tick();
     }
+}
+
+TEST_F(Taps, ATapOnABuildingReachesTheGroundUnderIt) {
+    ground("primary Road", Vector3(3, 0, 1), 4);
+    GameObject* building = GameObject::Create("Unknown Buildings");
+    building->tag = "Buildings";
+    building->transform()->setPosition(Vector3(3, 2, 1));
+    auto* box = building->AddComponent<BoxCollider>();
+    box->size = Vector3(2, 4, 2);
+    box->isTrigger = true;
+    // The ray to the road at (3, 0, 1) meets the building's top first.
+    tapAt(Vector3(3, 0, 1));
+    EXPECT_EQ(guider->transform()->position(), Vector3(3, 0.5f, 1));
+    EXPECT_EQ(count("effect walk"), 1);
+    EXPECT_EQ(played(8), 0);
 }
 
 TEST_F(Taps, TapsOutOfReachAreRefusedAndTapsOnNothingDoNothing) {
@@ -201,6 +219,22 @@ TEST_F(Taps, ATakenPickupIsRefusedAndANameWithoutALeadingDigitGivesTheFallback) 
     odd->name = "Energy Stone";
     tapAt(Vector3(-2, 0, 0));
     EXPECT_EQ(staticV::spiritXP, Brain::kPickupExperienceFallback);
+}
+
+TEST_F(Taps, APickupOfNoKnownKindShowsNoExperience) {
+    ground("map", Vector3(), 30);
+    pickup(CreatureTemplates::MedicinePlants()[0], Vector3(2, 0, 0));
+    GameObject* stone = pickup(CreatureTemplates::EnergyPickups()[0], Vector3(-2, 0, 0));
+    stone->name = "7 Stone";
+    tapAt(Vector3(2, 0, 0));
+    ASSERT_EQ(texts(), (std::vector<std::string>{"1 Medicine xp"}));
+    const int medicine = staticV::medicineXP, spirit = staticV::spiritXP;
+
+    tapAt(Vector3(-2, 0, 0));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"1 Medicine xp"})) << "not the plant's text again";
+    EXPECT_TRUE(stone->GetComponent<TouchExtras>()->activated);
+    EXPECT_EQ(staticV::medicineXP, medicine);
+    EXPECT_EQ(staticV::spiritXP, spirit);
 }
 
 TEST_F(Taps, TappingAnAnimalAttacksItUnlessTheHerdIsFullOrItHasNoHealthLeft) {

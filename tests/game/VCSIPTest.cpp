@@ -223,6 +223,16 @@ TEST_F(VCSIPTest, ScheduleFollowsTheServersReplies) {
              EXPECT_EQ(staticV::enemyToSpawn, 5);
              EXPECT_EQ(staticV::partsToSpawn, 6);
          }},
+        {"a reply over the check's size limit counts as a failure; the backup's is taken",
+         {R::Ok("30|a|b|" + std::string(70000, 'n') + "|0|0")},
+         {R::Ok(usable)},
+         {{0, kPrimary}, {3, kBackup}},
+         4,
+         VCSIP::kLatest,
+         "Hi",
+         false,
+         [] {},
+         [] { EXPECT_EQ(staticV::remoteVersion, 24); }},
         {"a newer server version: out of date, nothing more sent, no offline switch",
          {R::Ok("25|a|b|Hi|0|0")},
          {R::Never()},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,21 +154,105 @@ TEST_F(BrainCTest, FollowsTheTrackEverySecondUntilStopped) {
     EXPECT_FLOAT_EQ(manager->Latitude, 40.7130f);
 }
 
-TEST_F(BrainCTest, TwoFollowMessagesWhileStartingGiveTwoUpdatesASecondAndOneStopEndsBoth) {
+// GPS switched quickly while the service starts: the newest message decides. A rebuild asked for by a
+// superseded run is still done, once, by the run that gets the fix; following runs once a second.
+struct SwitchCase {
+    const char* name;
+    std::vector<int> messages;  // one frame apart
+    int rebuilds;
+    int updatesPerSecond;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrainCSwitchTest : public BrainCTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(BrainCSwitchTest, TheNewestRunSupersedesTheOlderOnes) {
     build();
     tick();
-    send("gpsLocation", 1);
+    const int start = BrainC::totalTiles;
+    for (int m : GetParam().messages) {
+        send("gpsLocation", m);
+        tick();
+    }
+    tickFor(3.0);
+    EXPECT_EQ(BrainC::totalTiles - start, 9 * GetParam().rebuilds);
+    const int before = bridge->updates;
+    tickFor(2.0);
+    EXPECT_EQ(bridge->updates - before, 2 * GetParam().updatesPerSecond);
+    EXPECT_EQ(LocationService::status(),
+              GetParam().updatesPerSecond ? LocationServiceStatus::Running : LocationServiceStatus::Stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, BrainCSwitchTest,
+                         ::testing::Values(SwitchCase{"on_off_on", {2, 0, 1}, 1, 1},
+                                           SwitchCase{"rebuild_twice", {2, 0, 2}, 1, 1},
+                                           SwitchCase{"follow_twice", {1, 1}, 0, 1},
+                                           SwitchCase{"on_off", {2, 0}, 0, 0},
+                                           SwitchCase{"follow_then_rebuild", {1, 2}, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BrainCTest, OneStopEndsFollowing) {
+    build();
     tick();
     send("gpsLocation", 1);
     tickFor(1.2);
     const int start = bridge->updates;
-    EXPECT_EQ(start, 2);
-    tickFor(2.0);
-    EXPECT_EQ(bridge->updates, start + 4);
+    EXPECT_EQ(start, 1);
     send("gpsLocation", 0);
     tickFor(2.0);
-    EXPECT_EQ(bridge->updates, start + 4);
+    EXPECT_EQ(bridge->updates, start);
     EXPECT_EQ(LocationService::status(), LocationServiceStatus::Stopped);
+}
+
+// A fix beyond the map's latitude range is held at its edge before it becomes tile numbers, and the
+// part of the square that lies off the map is not asked for.
+TEST_F(BrainCTest, AFixOutsideTheMapIsHeldAtItsEdge) {
+    struct Case {
+        float lat, lon;
+        float heldLat, heldLon;
+    };
+    const Case cases[] = {{90.0f, 10.0f, 85.0511f, 10.0f},
+                          {-89.5f, -74.0f, -85.0511f, -74.0f},
+                          {85.06f, 200.0f, 85.0511f, 180.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lat);
+        TearDown();
+        SetUp();
+        net->onHost("tiles.example.com", ScriptedTransport::Never());
+        build();
+        tick();
+        LocationService::UseFixedPosition(c.lat, c.lon);
+        send("gpsLocation", 2);
+        tickFor(1.2);
+        EXPECT_FLOAT_EQ(manager->Latitude, c.heldLat);
+        EXPECT_FLOAT_EQ(manager->Longitude, c.heldLon);
+        ASSERT_FALSE(manager->Tiles.empty());
+        for (auto& [key, tile] : manager->Tiles) {
+            EXPECT_GE(key.y, 0);
+            EXPECT_LT(key.y, 65536);
+            EXPECT_GE(key.x, 0);
+            EXPECT_LT(key.x, 65536);
+        }
+        EXPECT_LE(BrainC::totalTiles, 9 + 6);  // the start square and the part of the new one on the map
+        EXPECT_LE(net->requests().size(), 6u);
+    }
+}
+
+TEST_F(BrainCTest, AFixThatIsNotANumberLeavesTheMapWhereItIs) {
+    build();
+    tick();
+    LocationService::UseFixedPosition(std::numeric_limits<float>::quiet_NaN(), 10.0f);
+    send("gpsLocation", 2);
+    tickFor(1.2);
+    EXPECT_FLOAT_EQ(manager->Latitude, 40.7127f);
+    EXPECT_EQ(BrainC::totalTiles, 9);
+    send("gpsLocation", 1);
+    tickFor(2.2);
+    EXPECT_FLOAT_EQ(manager->Latitude, 40.7127f);
+    EXPECT_EQ(manager->CenterTms, Vector2d(kCentreX, kCentreY));
 }
 
 TEST_F(BrainCTest, AFreshFixWithTheServiceRunningRebuildsAroundItAtOnce) {

@@ -18,17 +18,6 @@ using Kartovel::Helpers::GM;
 
 const char* const kPacked = "http://assets.local/";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-void writeFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
 class CopyMapDataTest : public TileMapTest {
   protected:
     // Packed assets answer every block file with the packaged text.
@@ -158,6 +147,53 @@ TEST_F(CopyMapDataTest, FolderCopyAddsMissingFilesAndNeverOverwrites) {
     tick();
     EXPECT_TRUE(Debug::CapturedContains("copydata: create directory path"));
     EXPECT_EQ(Files::List(cache)->size(), 25u);
+}
+
+// The seed follows the map's factory list: a map drawing other layers finds the block under its own
+// names and builds the start square with no network, from either seeder.
+TEST_F(CopyMapDataTest, TheSeedTakesTheMapsCacheFolderAndLayerNames) {
+    auto buildMapOf = [&](const std::vector<std::string>& layers) {
+        buildMap();
+        for (size_t i = 0; i < factories.size(); ++i)
+            factories[i]->layer = i < layers.size() ? layers[i] : layers.back();
+        return manager;
+    };
+    auto otherName = [](int x, int y) {
+        return "roads_water_earth_" + std::to_string(x) + "_" + std::to_string(y);
+    };
+
+    // The folder copy, made before the map as the scenes make it.
+    GameObject* seed = GameObject::Create("CopyData");
+    auto* folderCopy = seed->AddComponent<CopyData>();
+    TileManagerKel* map = buildMapOf({"roads", "water", "earth"});
+    folderCopy->tileManager = map;
+    tick();
+    EXPECT_EQ(map->_tileLayers, "roads,water,earth");
+    for (int x = 19293; x <= 19297; ++x)
+        for (int y = 24638; y <= 24642; ++y) {
+            EXPECT_EQ(readFile(cache / otherName(x, y)), readFile(packagedBlock() / cacheName(x, y))) << x;
+            EXPECT_FALSE(fs::exists(cache / cacheName(x, y)));
+        }
+    EXPECT_TRUE(net->requests().empty());
+    EXPECT_EQ(factories[0]->built.size(), 25u);
+
+    // The block read from packed assets lands under the same names, the marker included.
+    fs::remove_all(cache);
+    servePacked();
+    CopyMapData* blockCopy = seeder();
+    blockCopy->tileManager = map;
+    EXPECT_EQ((blockCopy->CacheFolder() / "f").lexically_normal(), cache / "f");
+    EXPECT_EQ(blockCopy->MarkerFileName(), otherName(19294, 24640));
+    ASSERT_TRUE(runUntilFinished(blockCopy));
+    // The packaged names are read, the marker tile last.
+    std::vector<std::string> expected;
+    for (const auto& n : blockCopy->BlockFileNames())
+        if (n != cacheName(19294, 24640)) expected.push_back(n);
+    expected.push_back(cacheName(19294, 24640));
+    EXPECT_EQ(requestedNames(), expected);
+    for (int x = 19293; x <= 19297; ++x)
+        for (int y = 24638; y <= 24642; ++y)
+            EXPECT_TRUE(fs::exists(cache / otherName(x, y))) << x << "/" << y;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <unordered_map>
 
 #include "map/helpers/Extensions.h"
@@ -50,6 +51,19 @@ TEST(GeoMaths, PositionsOfRealTilesLandInTheirTiles) {
 // The corners are single-rounded one by one, so the width of a zoom-16 tile depends on how far from the
 // origin it lies: full precision near the origin, half metres beyond 4,194,304 m, whole metres beyond
 // 8,388,608 m, two metres beyond 16,777,216 m.
+TEST(GeoMaths, LatitudesBeyondTheMapsEdgesAreTakenAtTheEdge) {
+    const Vector2d north = GM::LatLonToMeters(GM::kMaxLatitude, 10),
+                   south = GM::LatLonToMeters(-GM::kMaxLatitude, 10);
+    EXPECT_NEAR(north.y, 20037508.0, 2.0);  // the edge lies where mercator y is the half world
+    for (double lat : {85.06, 89.999, 90.0, 91.0, 1e300, static_cast<double>(INFINITY)}) {
+        EXPECT_EQ(GM::LatLonToMeters(lat, 10).y, north.y) << lat;
+        EXPECT_EQ(GM::LatLonToMeters(-lat, 10).y, south.y) << -lat;
+    }
+    // Inside the edges nothing moves.
+    EXPECT_LT(GM::LatLonToMeters(85.05, 10).y, north.y);
+    EXPECT_EQ(GM::LatLonToMeters(40.7127, -74.0059).y, GM::LatLonToMeters(Vector2d(40.7127, -74.0059)).y);
+}
+
 TEST(GeoMaths, TileBoundsAtZoom16) {
     struct Case {
         Vector2d tile, min, size;

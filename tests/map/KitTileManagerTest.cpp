@@ -27,13 +27,6 @@ std::string legacyUrl(const std::string& layers, int x, int y) {
            std::to_string(y) + ".json?api_key=" + kKey;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 enum class Kind { Plain, Dynamic, Cached };
 
 class KitTileManagerTest : public TileMapTest {

@@ -159,6 +159,17 @@ TEST_F(SearchPlaceTest, RepliesOfTheWrongShape) {
              {"geometry": {"coordinates": [5, 6]}, "properties": {"label": "Also good"}}]})",
          true,
          {"Good", "Also good"}},
+        {"places off the globe skipped",
+         R"({"features": [
+             {"geometry": {"coordinates": [NaN, 40]}, "properties": {"label": "NaN"}},
+             {"geometry": {"coordinates": [10, Infinity]}, "properties": {"label": "Infinite"}},
+             {"geometry": {"coordinates": [1e300, 1]}, "properties": {"label": "Beyond single precision"}},
+             {"geometry": {"coordinates": [-180.5, 0]}, "properties": {"label": "West of the world"}},
+             {"geometry": {"coordinates": [0, 90.5]}, "properties": {"label": "Past the pole"}},
+             {"geometry": {"coordinates": [-180, -90]}, "properties": {"label": "Corner"}},
+             {"geometry": {"coordinates": [5, 6]}, "properties": {"label": "Also good"}}]})",
+         true,
+         {"Corner", "Also good"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -280,8 +280,10 @@ TEST(SerializableDictionaryTest, EnumeratorsFailAfterAnyModification) {
         {"remove", [](IntDict& d) { d.Remove(2); }},
         {"clear", [](IntDict& d) { d.Clear(); }},
     };
-    for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
+    for (const auto& entry : changes) {
+        // A plain reference: lambdas below use it, and clang 14 cannot capture structured bindings.
+        const auto& change = entry.second;
+        SCOPED_TRACE(entry.first);
         IntDict d;
         d.Add(1, "a");
         d.Add(2, "b");

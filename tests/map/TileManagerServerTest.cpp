@@ -2,9 +2,12 @@
 // garbage reply among them, and a server that never answers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -17,13 +20,6 @@ namespace {
 
 const fs::path kSamples = "/work/shared/data/tiles/nyc-lower-manhattan/16";
 const char* const kKey = "Sekr3t_Key_0f_The_Test";
-
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class TileManagerServerTest : public TileMapTest {
   protected:
@@ -69,7 +65,7 @@ class TileManagerServerTest : public TileMapTest {
     HttpSettings savedHttp;
 };
 
-TEST_F(TileManagerServerTest, RealTilesAreFetchedCachedAndBuiltButFailuresAndGarbageAreNotCached) {
+TEST_F(TileManagerServerTest, RealTilesAreFetchedCachedAndBuiltButFailuresAndGarbageAreRetriedUncached) {
     serveTiles([](int x, int y, httplib::Response& res) {
         if (x == 19293 && y == 24638) {
             res.status = 500;
@@ -77,7 +73,7 @@ TEST_F(TileManagerServerTest, RealTilesAreFetchedCachedAndBuiltButFailuresAndGar
             return true;
         }
         if (x == 19297 && y == 24642) {
-            res.set_content("<html>this is no tile</html>", "text/html");
+            res.set_content(R"({"error":"quota exceeded"})", "application/json");
             return true;
         }
         return false;
@@ -88,13 +84,22 @@ TEST_F(TileManagerServerTest, RealTilesAreFetchedCachedAndBuiltButFailuresAndGar
     buildMap();
 
     ASSERT_TRUE(runUntil([&] {
-        return factories[0]->built.size() == 24 && Debug::CapturedContains("19293/24638: download failed");
+        return factories[0]->built.size() == 23 && Debug::CapturedContains("19293/24638: download failed") &&
+               Debug::CapturedContains("19297/24642: reply is no tile");
     }));
     tickFor(0.5);
 
-    // 25 requests of the fixed pattern, each once.
+    // The 25 tiles of the fixed pattern, each asked for once; only the two failures may already have
+    // been asked again (a slow machine can run past the first back-off while the square loads).
     const auto got = server.received();
-    ASSERT_EQ(got.size(), 25u);
+    std::map<std::string, int> asked;
+    for (const auto& r : got) ++asked[r.target.substr(0, r.target.find('?'))];
+    ASSERT_EQ(asked.size(), 25u);
+    for (const auto& [target, times] : asked) {
+        const bool failed = target.find("19293/24638") != std::string::npos ||
+                            target.find("19297/24642") != std::string::npos;
+        EXPECT_TRUE(times == 1 || (failed && times == 2)) << target << " asked " << times;
+    }
     for (const auto& r : got) {
         EXPECT_EQ(r.method, "GET");
         EXPECT_EQ(r.target.substr(0, 26), "/tilezen/vector/v1/all/16/");
@@ -104,49 +109,58 @@ TEST_F(TileManagerServerTest, RealTilesAreFetchedCachedAndBuiltButFailuresAndGar
 
     for (int x = kCentreX - 2; x <= kCentreX + 2; ++x)
         for (int y = kCentreY - 2; y <= kCentreY + 2; ++y) {
-            const bool failed = x == 19293 && y == 24638;
-            const bool garbage = x == 19297 && y == 24642;
+            const bool failed = (x == 19293 && y == 24638) || (x == 19297 && y == 24642);
             const fs::path cached = cache / cacheName(x, y);
-            if (failed || garbage) {
+            if (failed) {
                 EXPECT_FALSE(fs::exists(cached)) << x << "/" << y;
+                Tile* tile = tileAt(x, y);
+                ASSERT_NE(tile, nullptr);
+                EXPECT_FALSE(tile->Data);
+                EXPECT_EQ(tile->transform()->childCount(), 0);
                 continue;
             }
             EXPECT_EQ(readFile(cached),
                       readFile(kSamples / std::to_string(x) / (std::to_string(y) + ".json")))
                 << x << "/" << y;
         }
-    // The failed tile stays empty; the garbage one gets its ground and no features.
-    Tile* failed = tileAt(19293, 24638);
-    ASSERT_NE(failed, nullptr);
-    EXPECT_FALSE(failed->Data);
-    EXPECT_EQ(failed->transform()->childCount(), 0);
-    Tile* garbage = tileAt(19297, 24642);
-    ASSERT_NE(garbage, nullptr);
-    ASSERT_TRUE(garbage->Data);
-    EXPECT_EQ(garbage->Data->count(), 0u);
-    EXPECT_NE(garbage->transform()->Find("map"), nullptr);
-    EXPECT_TRUE(Debug::CapturedContains("19297/24642: reply is not a JSON object"));
     EXPECT_TRUE(factories[0]->builtTile(19295, 24640));
+
+    // Both are asked for again after the back-off.
+    auto askedFor = [&](const char* xy) {
+        int n = 0;
+        for (const auto& r : server.received()) n += r.target.find(xy) != std::string::npos;
+        return n;
+    };
+    ASSERT_TRUE(runUntil([&] { return askedFor("19293/24638") >= 2 && askedFor("19297/24642") >= 2; }));
+    EXPECT_EQ(BrainC::totalTiles, 25);
 
     // The key reaches the server only: never the log or the trace.
     for (const auto& line : Debug::Captured()) EXPECT_EQ(line.find(kKey), std::string::npos) << line;
     for (const auto& e : Trace::Events()) EXPECT_EQ(e.details.find(kKey), std::string::npos) << e.details;
 }
 
-TEST_F(TileManagerServerTest, ARequestThatTimesOutIsAFailureAndIsNotRetried) {
-    server.hang("GET", R"(/tilezen/vector/v1/all/16/.*)");
+TEST_F(TileManagerServerTest, ARequestThatTimesOutIsAFailureAndIsRetried) {
+    const std::string tile = readFile(kSamples / "19295" / "24640.json");
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    server.get(R"(/tilezen/vector/v1/all/16/.*)",
+               [calls, tile](const httplib::Request&, httplib::Response& res) {
+                   if (calls->fetch_add(1) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                   res.set_content(tile, "application/json");
+               });
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(Settings::Set("tile.baseUrl", server.baseUrl()));
     Http::settings().timeoutSeconds = 0.3;
     buildMap(0);
 
     ASSERT_TRUE(runUntil([&] { return Debug::CapturedContains("19295/24640: download failed"); }));
-    tickFor(0.5);
-    EXPECT_EQ(server.receivedCount(), 1u);
-    Tile* tile = tileAt(kCentreX, kCentreY);
-    ASSERT_NE(tile, nullptr);
-    EXPECT_FALSE(tile->Data);
+    Tile* waiting = tileAt(kCentreX, kCentreY);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_FALSE(waiting->Data);
     EXPECT_FALSE(fs::exists(cache / cacheName(kCentreX, kCentreY)));
+
+    ASSERT_TRUE(runUntil([&] { return waiting->Data != nullptr; }));
+    EXPECT_EQ(server.receivedCount(), 2u);
+    EXPECT_EQ(readFile(cache / cacheName(kCentreX, kCentreY)), tile);
 }
 
 }  // namespace

@@ -18,13 +18,6 @@ namespace {
 using Kartovel::Helpers::Extensions;
 using Kartovel::Helpers::GM;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> squareInOrder(int cx, int cy, int range) {
     std::vector<std::string> out;
     for (int dx = -range; dx <= range; ++dx)

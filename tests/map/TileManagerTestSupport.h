@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,16 @@ inline fs::path packagedBlock() {
 }
 inline std::string tileUrl(const std::string& base, int x, int y) {
     return base + "/tilezen/vector/v1/all/16/" + std::to_string(x) + "/" + std::to_string(y) + ".json";
+}
+inline std::string readFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+inline void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
 }
 
 // Every tile it is handed, by layer, in the order handed; it draws nothing.

@@ -74,13 +74,40 @@ TEST(Triangulator, CollinearPointsGiveNothing) {
     EXPECT_TRUE(Triangulator(ground({{0, 0}, {1, 0}, {2, 0}})).Triangulate().empty());
 }
 
-TEST(Triangulator, StuckWalkReturnsTheEarsFoundSoFarUnreversed) {
+TEST(Triangulator, StuckWalkReturnsTheEarsFoundSoFarFacingUp) {
     // After the first cut the rest is three points on a line, which has no ear.
     const auto pts = ground({{0, 0}, {0, 1}, {1, 0}, {0, 2}});
     const std::vector<int> idx = Triangulator(pts).Triangulate();
-    ASSERT_EQ(idx, (std::vector<int>{1, 2, 3}));
-    // Still in cutting order: counter-clockwise, not yet turned to face up.
-    EXPECT_GT(turn(pts[idx[0]], pts[idx[1]], pts[idx[2]]), 0.0f);
+    ASSERT_EQ(idx, (std::vector<int>{3, 2, 1}));
+    EXPECT_FLOAT_EQ(checkFacesUp(pts, idx), 0.5f);
+}
+
+TEST(Triangulator, RepeatedCornersCountOnce) {
+    // Rounding close corners to single precision repeats them; each such ring is the unit square.
+    const struct {
+        const char* what;
+        std::vector<Vector3> pts;
+    } cases[] = {
+        {"first corner twice", ground({{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}})},
+        {"middle corner twice", ground({{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}})},
+        {"a run of three", ground({{0, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}})},
+        {"last equals first", ground({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}})},
+        {"two repeats, y apart", {{0, 0, 0}, {1, 0, 0}, {1, 5, 0}, {1, 0, 1}, {0, 0, 1}, {0, 0, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Vector3> reversed = c.pts;
+        std::reverse(reversed.begin(), reversed.end());
+        for (const std::vector<Vector3>& pts : {c.pts, reversed}) {
+            const std::vector<int> idx = Triangulator(pts).Triangulate();
+            ASSERT_EQ(idx.size(), 6u);
+            for (int i : idx) EXPECT_TRUE(i >= 0 && i < static_cast<int>(pts.size()));
+            EXPECT_FLOAT_EQ(checkFacesUp(pts, idx), 1.0f);
+        }
+    }
+    // Fewer than three distinct corners leave nothing to cover.
+    EXPECT_TRUE(Triangulator(ground({{0, 0}, {1, 0}, {1, 0}, {0, 0}})).Triangulate().empty());
+    EXPECT_TRUE(Triangulator(ground({{2, 2}, {2, 2}, {2, 2}})).Triangulate().empty());
 }
 
 TEST(Triangulator, PointOnAnEdgeOfTheCandidateBlocksTheEar) {

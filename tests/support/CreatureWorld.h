@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "scenes/AnimalModels.h"
 #include "services/SaveLoad.h"
 #include "services/staticV.h"
+#include "tests/support/SimulatedClock.h"
 
 namespace creaturetest {
 
@@ -164,10 +166,12 @@ class CreatureWorld : public ::testing::Test {
         brain->guiStatus = 2;
     }
 
-    void tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Engine::instance().tick(kDt);
+    void tick(int frames = 1) { clock.tick(frames); }
+    void tickFor(double seconds) { clock.tickFor(seconds); }
+    bool tickUntil(const std::function<bool()>& pred, double seconds) {
+        return clock.tickUntil(pred, seconds);
     }
-    void tickFor(double seconds) { tick(static_cast<int>(seconds / kDt + 0.5)); }
+    const SimulatedClock clock{kDt};
 
     // A ground block of 40 x 40 under the origin, its top at height 0.
     GameObject* ground(const std::string& name, Vector3 centre = Vector3(), float side = 40) {

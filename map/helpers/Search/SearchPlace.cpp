@@ -1,5 +1,7 @@
 #include "map/helpers/Search/SearchPlace.h"
 
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Http.h"
@@ -37,17 +39,22 @@ void SearchPlace::SearchPlaces() {
     pending_ = name;
     ++inFlight_;
     lastError_.clear();
-    Http::Get(RequestUrl(name), [self = ObjectRef<SearchPlace>(this), name](const HttpResponse& reply) {
-        SearchPlace* search = self.get();
-        if (!search) return;
-        --search->inFlight_;
-        if (!reply.ok()) {
-            search->lastError_ = reply.error.empty() ? "HTTP " + std::to_string(reply.status) : reply.error;
-            Debug::LogError("place search for \"" + name + "\" failed: " + search->lastError_);
-            return;
-        }
-        if (search->DataProcessing(reply.text)) search->namePlaceСache = name;
-    });
+    const auto limit = static_cast<size_t>(Settings::GetInt("http.maxSearchReplyBytes"));
+    Http::Get(
+        RequestUrl(name),
+        [self = ObjectRef<SearchPlace>(this), name](const HttpResponse& reply) {
+            SearchPlace* search = self.get();
+            if (!search) return;
+            --search->inFlight_;
+            if (!reply.ok()) {
+                search->lastError_ =
+                    reply.error.empty() ? "HTTP " + std::to_string(reply.status) : reply.error;
+                Debug::LogError("place search for \"" + name + "\" failed: " + search->lastError_);
+                return;
+            }
+            if (search->DataProcessing(reply.text)) search->namePlaceСache = name;
+        },
+        limit);
 }
 
 bool SearchPlace::DataProcessing(const std::string& success) {
@@ -69,18 +76,21 @@ bool SearchPlace::DataProcessing(const std::string& success) {
     for (const JsonValue feature : features) {
         const JsonValue coordinates = feature["geometry"]["coordinates"];
         const JsonValue label = feature["properties"]["label"];
-        if (!coordinates[0].isNumber() || !coordinates[1].isNumber() || !label.isString()) {
+        const double lon = coordinates[0].asDouble(), lat = coordinates[1].asDouble();
+        // The lenient reader takes NaN and Infinity; a place off the globe is no place.
+        if (!coordinates[0].isNumber() || !coordinates[1].isNumber() || !label.isString() ||
+            !(std::abs(lon) <= 180) || !(std::abs(lat) <= 90)) {
             ++skipped;
             continue;
         }
         SearchData data;
-        data.coordinates = Vector2(coordinates[0].asFloat(), coordinates[1].asFloat());
+        data.coordinates = Vector2(static_cast<float>(lon), static_cast<float>(lat));
         data.label = label.asString();
         DataStructure->dataChache.push_back(std::move(data));
     }
     if (skipped > 0)
         Debug::LogWarning("place search: skipped " + std::to_string(skipped) +
-                          " match(es) without coordinates or label");
+                          " match(es) without a label or coordinates on the globe");
     return true;
 }
 
