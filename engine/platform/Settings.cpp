@@ -309,7 +309,8 @@ double Settings::GetDouble(const std::string& key) {
     std::string v = Get(key);
     char* end = nullptr;
     double d = std::strtod(v.c_str(), &end);
-    if (v.empty() || *end != '\0') {
+    // A text setting may read "nan" or "inf"; no caller wants those as a number.
+    if (v.empty() || *end != '\0' || !std::isfinite(d)) {
         if (IsDefined(key)) Debug::LogError("setting " + key + " is not a number");
         return 0;
     }
@@ -320,7 +321,7 @@ float Settings::GetFloat(const std::string& key) {
     std::string v = Get(key);
     char* end = nullptr;
     float f = std::strtof(v.c_str(), &end);
-    if (v.empty() || *end != '\0') {
+    if (v.empty() || *end != '\0' || !std::isfinite(f)) {
         if (IsDefined(key)) Debug::LogError("setting " + key + " is not a number");
         return 0;
     }

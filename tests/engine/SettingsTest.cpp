@@ -127,6 +127,17 @@ TEST_F(SettingsTest, BadValuesAreRefusedAndTheNextLayerDecides) {
     EXPECT_EQ(Settings::Get("location.enabled"), "false");
 }
 
+// A text setting may hold any word; read as a number it is a number or 0, never NaN or infinite.
+TEST_F(SettingsTest, TextReadAsANumberIsFiniteOrZero) {
+    for (const char* text : {"nan", "inf", "-infinity", "1e999", "7.5"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(Settings::Set("tile.apiKey", text));
+        const bool number = std::string(text) == "7.5";
+        EXPECT_DOUBLE_EQ(Settings::GetDouble("tile.apiKey"), number ? 7.5 : 0.0);
+        EXPECT_FLOAT_EQ(Settings::GetFloat("tile.apiKey"), number ? 7.5f : 0.0f);
+    }
+}
+
 TEST_F(SettingsTest, SecretsNeverReachTheLogOrTheDescription) {
     ASSERT_TRUE(Settings::Set("tile.apiKey", "TopSecretKey123"));
     EXPECT_EQ(Settings::Get("tile.apiKey"), "TopSecretKey123");
