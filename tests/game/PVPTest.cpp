@@ -100,6 +100,20 @@ TEST_F(PVPSummon, TheProbeDrawsXBeforeZ) {
     EXPECT_FLOAT_EQ(at.z, -3.0f);
 }
 
+// A bot belongs to no tile: one the player walks away from before it is ever revealed goes as well.
+TEST_F(PVPSummon, ABotNeverRevealedIsGoneOnceThePlayerHasLeftItBehind) {
+    ground("map ground");
+    record();
+    ASSERT_TRUE(pvp->spawnPVPEnemy());
+    EnemyMapAI* bot = pvp->enemyMapAI.get();
+    ObjectRef<GameObject> ref(bot->gameObject());
+    player->transform()->setPosition(Vector3(0, 0, 60));
+    tickFor(9.0);
+    EXPECT_TRUE(ref);
+    tickFor(1.05);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(PVPSummon, OnBuildingsOrWaterTheSearchEndsAfterTenProbes) {
     ground("Buildings block");
     record();
