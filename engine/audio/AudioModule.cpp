@@ -22,12 +22,18 @@ void AudioModule::Register(AudioSource* s) {
     if (installed_) installed_->sources_.push_back(s);
 }
 
+void AudioModule::Leave(AudioSource* s) {
+    AudioModule* m = installed_;
+    if (m && m->backend_)
+        s->leaveVoices(*m->backend_, std::clamp(AudioListener::volume, 0.0f, 1.0f), AudioListener::pause);
+}
+
 void AudioModule::Unregister(AudioSource* s) {
     AudioModule* m = installed_;
     if (!m) return;
     auto it = std::find(m->sources_.begin(), m->sources_.end(), s);
     if (it == m->sources_.end()) return;
-    if (m->backend_) s->releaseVoices(*m->backend_);
+    Leave(s);
     m->sources_.erase(it);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Frame step 10 (after the destroys): makes the sound device follow every audio source's playback
 // state, with the listener's master volume and pause applied. Without a backend (headless runs) it
-// does nothing and the sources keep their state alone. A source that is destroyed stops its voices at
-// once, so a scene load silences what it removes and leaves the kept objects' sounds playing.
+// does nothing and the sources keep their state alone. A source that is destroyed stops its looping
+// voices at once and lets the others play out, so a scene load silences the music it removes but a
+// button's click that loaded it is heard; the kept objects' sounds play on.
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ class AudioModule : public EngineModule {
     friend class AudioSource;
     static void Register(AudioSource* s);
     static void Unregister(AudioSource* s);
+    // The source is going: hands its voices over to play out or stop (AudioSource::leaveVoices).
+    static void Leave(AudioSource* s);
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;  // in creation order

@@ -82,6 +82,8 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
+    // Going with its object (a scene load among others): a click asked for just now is still heard.
+    if (gameObject() && gameObject()->destroyPending()) AudioModule::Leave(this);
     Stop();
 }
 
@@ -141,6 +143,33 @@ void AudioSource::syncVoices(AudioBackend& backend, float master, bool holdAll) 
             s.voice.volume = vol;
         }
         syncVoice(backend, s.voice, vol, false, holdAll);
+    }
+}
+
+void AudioSource::leaveVoices(AudioBackend& backend, float master, bool holdAll) {
+    if (paused_ || holdAll) {
+        releaseVoices(backend);
+        return;
+    }
+    for (int id : endedVoices_) backend.stop(id);
+    endedVoices_.clear();
+    const float base = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * master;
+    if (playing_ && !loop) {
+        if (starts_ != startSent_) {
+            if (main_.id) backend.stop(main_.id);
+            backend.play(*clip, base, false);
+        } else if (main_.id && main_.loop) {
+            backend.setLoop(main_.id, false);
+        }
+    } else if (main_.id) {
+        backend.stop(main_.id);
+    }
+    main_ = Voice{};
+    startSent_ = 0;
+    for (OneShot& s : oneShots_) {
+        if (!s.sent) backend.play(*s.clip, std::clamp(base * s.scale, 0.0f, 1.0f), false);
+        s.voice = Voice{};
+        s.sent = true;
     }
 }
 

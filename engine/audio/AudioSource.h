@@ -54,6 +54,9 @@ class AudioSource : public Behaviour {
     void syncVoices(AudioBackend& backend, float master, bool holdAll);
     // Stops every voice this source has on the backend and forgets them.
     void releaseVoices(AudioBackend& backend);
+    // As the source goes: its sounds that do not loop play on to their end, those asked for in this
+    // frame included (a button's click when the press loads another scene); looping ones stop.
+    void leaveVoices(AudioBackend& backend, float master, bool holdAll);
 
     // What a voice was last told; volume < 0: not yet.
     struct Voice {

@@ -263,9 +263,14 @@ TEST_F(AudioDeviceTest, LoopSwitchesAndTheListenersPauseReachLiveVoices) {
 }
 
 TEST_F(AudioDeviceTest, ASceneLoadSilencesWhatItRemovesAndKeepsTheKeptMusicPlaying) {
-    AudioSource* scene = nullptr;
+    AudioSource* sceneMusic = nullptr;
+    AudioSource* button = nullptr;
     AudioSource* kept = nullptr;
-    Engine::instance().registerScene("A", [&] { scene = source("scene click", 5, true); });
+    Engine::instance().registerScene("A", [&] {
+        sceneMusic = source("scene music", 5, true);
+        sceneMusic->loop = true;
+        button = source("button", 0.5f);
+    });
     Engine::instance().registerScene("B", [] {});
     ASSERT_TRUE(Engine::instance().loadSceneNow("A"));
     kept = source("sound 10 BG", 10, true);
@@ -274,14 +279,19 @@ TEST_F(AudioDeviceTest, ASceneLoadSilencesWhatItRemovesAndKeepsTheKeptMusicPlayi
     ASSERT_EQ(device->of(Kind::Play).size(), 2u) << device->describe();
     const size_t from = device->calls().size();
 
+    // The button's click is asked for in the frame that loads the next scene: it is still heard, and
+    // plays to its end; the removed scene's looping music stops.
+    button->Play();
     ASSERT_TRUE(Engine::instance().loadSceneNow("B"));
     frames(2);
     auto calls = device->since(from);
-    ASSERT_EQ(calls.size(), 1u) << device->describe();
+    ASSERT_EQ(calls.size(), 2u) << device->describe();
     EXPECT_EQ(calls[0].kind, Kind::Stop);
-    EXPECT_EQ(calls[0].clip, "scene click-clip");
+    EXPECT_EQ(calls[0].clip, "scene music-clip");
+    EXPECT_EQ(calls[1].kind, Kind::Play);
+    EXPECT_EQ(calls[1].clip, "button-clip");
+    EXPECT_FALSE(calls[1].loop);
     EXPECT_TRUE(kept->isPlaying());
-    (void)scene;
 
     // A device attached later (the window opens after the first scene is built) starts what is
     // playing; the one it replaces is told to stop first.
@@ -293,6 +303,7 @@ TEST_F(AudioDeviceTest, ASceneLoadSilencesWhatItRemovesAndKeepsTheKeptMusicPlayi
     auto plays = device->of(Kind::Play);
     ASSERT_EQ(plays.size(), 1u) << device->describe();
     EXPECT_EQ(plays[0].clip, "sound 10 BG-clip");
+    (void)sceneMusic;
 }
 
 }  // namespace
