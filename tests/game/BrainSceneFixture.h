@@ -34,6 +34,9 @@
 #include "engine/platform/WorkerPool.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "map/location/BrainC.h"
 #include "scenes/SceneRegistry.h"
 #include "services/staticV.h"
@@ -47,6 +50,27 @@ namespace fs = std::filesystem;
 inline const std::string kSixHerd =
     "8|1|0|0||3|0|5|1|4|0|0|1/12|3|1|2|Woolly|4|0|20|2|5|1|3|1/5|10|4|4|Leo|3|0|50|1|1|0|1|1/"
     "14|2|0|0||2|0|7|1|1|0|1|1/9|1|0|0||1|0|13|1|1|0|1|1/11|1|0|0||5|0|10|1|1|0|1|1";
+
+// What the player sees of `root` at 960 x 640: the pixels that change when its renderers are not drawn.
+inline int pixelsShown(GameObject* root) {
+    RenderTarget shown, hidden;
+    shown.resize(960, 640);
+    hidden.resize(960, 640);
+    SceneRenderer().render(shown);
+    std::vector<Renderer*> off;
+    for (Renderer* r : root->GetComponentsInChildren<Renderer>())
+        if (r->enabled) off.push_back(r);
+    for (Renderer* r : off) r->enabled = false;
+    SceneRenderer().render(hidden);
+    for (Renderer* r : off) r->enabled = true;
+    int n = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 960; ++x) {
+            const Color32 a = shown.pixel(x, y), b = hidden.pixel(x, y);
+            n += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    return n;
+}
 
 class BrainScene : public ::testing::Test {
   protected:

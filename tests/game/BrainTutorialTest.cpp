@@ -103,6 +103,15 @@ TEST_F(BrainTutorialTest, TheTutorialsMusicPlaysOnIntoTheMap) {
     EXPECT_FLOAT_EQ(device->of(AudioCall::Volume, "BG").back().volume, 0.5f);
 }
 
+// The practice ground lies among the packaged block's tall buildings, one of them between the camera
+// and the alpha: the alpha still shows, through it.
+TEST_F(BrainTutorialTest, TheAlphaShowsThroughTheBuildingInFrontOfIt) {
+    startTutorial();
+    tickFor(2);
+    ASSERT_TRUE(bt->playerModel);
+    EXPECT_GT(braintest::pixelsShown(bt->playerModel.get()), 200);
+}
+
 TEST_F(BrainTutorialTest, WholeWalkThroughStoresTheTutorialAndOpensTheMap) {
     staticV::herdsString = kOneHerd;
     ASSERT_TRUE(Engine::instance().loadSceneNow("SceneTutorial"));

@@ -10,9 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTarget.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SceneRenderer.h"
 #include "services/SaveLoad.h"
 #include "tests/game/BrainSceneFixture.h"
 
@@ -104,38 +101,21 @@ TEST_F(CombatScene, TheFightScriptDefeatsAnAnimalNearTheAlphaAndStoresTheCombatE
     EXPECT_EQ(storedAlpha()[HerdMemberRecord::Victories], "1");
 }
 
-// What the player sees of the first fight of fight.input at 960 x 640: pixels of the alpha and of the
-// animal it fights that change when they are not drawn. The packaged start stands among tall
-// buildings, some between the camera and the fight.
-TEST_F(CombatScene, TheAlphaAndItsOpponentStayInViewThroughTheFirstFight) {
+// What the player sees of the map start and the first fight of fight.input at 960 x 640: pixels of
+// the alpha and of the animal it fights. The packaged start stands among tall buildings; before the
+// fight the camera looks at the alpha past the tallest, which the den flattens (else it shows
+// see-through).
+TEST_F(CombatScene, TheAlphaAndItsOpponentStayInViewFromTheMapStartThroughTheFirstFight) {
     playScript("fight.input");
-    RenderTarget shown, hidden;
-    shown.resize(960, 640);
-    hidden.resize(960, 640);
-    auto visible = [&](GameObject* root) {
-        SceneRenderer().render(shown);
-        std::vector<Renderer*> off;
-        for (Renderer* r : root->GetComponentsInChildren<Renderer>())
-            if (r->enabled) off.push_back(r);
-        for (Renderer* r : off) r->enabled = false;
-        SceneRenderer().render(hidden);
-        for (Renderer* r : off) r->enabled = true;
-        int n = 0;
-        for (int y = 0; y < 640; ++y)
-            for (int x = 0; x < 960; ++x) {
-                const Color32 a = shown.pixel(x, y), b = hidden.pixel(x, y);
-                n += a.r != b.r || a.g != b.g || a.b != b.b;
-            }
-        return n;
-    };
-    for (double t : {4.1, 4.6, 5.5, 7.0, 8.0}) {
+    for (double t : {3.2, 4.1, 4.6, 5.5, 7.0, 8.0}) {
         runUntil(t);
         SCOPED_TRACE("at " + std::to_string(t) + " s");
+        ASSERT_TRUE(brain->playerModel);
+        EXPECT_GT(pixelsShown(brain->playerModel.get()), 200);
+        if (t < 4) continue;  // the doberman is revealed at 3.4 s and fought from 4 s
         EnemyMapAI* opponent = brain->enemyMapAI.get();
         ASSERT_NE(opponent, nullptr);
-        ASSERT_TRUE(brain->playerModel);
-        EXPECT_GT(visible(brain->playerModel.get()), 200);
-        EXPECT_GT(visible(opponent->gameObject()), 300);
+        EXPECT_GT(pixelsShown(opponent->gameObject()), 300);
     }
 }
 
