@@ -3,6 +3,7 @@
 #include <geos_c.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <compare>
@@ -170,6 +171,122 @@ bool certainlySimple(const std::vector<Point>& ring, std::size_t distinct) {
     }
     return true;
 }
+
+// The sign of d's place against the circle through a, b, c (counter-clockwise): positive inside,
+// negative outside, 0 on it or when double arithmetic cannot tell (Shewchuk's error bound).
+int inCircle(const Point& a, const Point& b, const Point& c, const Point& d) {
+    const double adx = a.x - d.x, ady = a.y - d.y;
+    const double bdx = b.x - d.x, bdy = b.y - d.y;
+    const double cdx = c.x - d.x, cdy = c.y - d.y;
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady;
+    const double alift = adx * adx + ady * ady;
+    const double blift = bdx * bdx + bdy * bdy;
+    const double clift = cdx * cdx + cdy * cdy;
+    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
+                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
+                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
+    constexpr double kEpsilon = 0x1p-53;
+    const double bound = (10.0 + 96.0 * kEpsilon) * kEpsilon * permanent;
+    return det > bound ? 1 : (det < -bound ? -1 : 0);
+}
+
+// The constrained Delaunay triangulation of a ring that is certainly simple, without the library,
+// whose set-up costs far more than the work on the small rings of a tile: ear clipping, then edge
+// flips until no edge inside the ring has the opposite corner within its triangle's circle. False when
+// the arithmetic leaves a step in doubt; the library then takes the ring.
+bool simpleRingDelaunay(const std::vector<Point>& ring, std::size_t m, std::vector<int>& out) {
+    double twiceArea = 0;
+    for (std::size_t i = 0, j = m - 1; i < m; j = i++) twiceArea += ring[j].x * ring[i].y - ring[i].x * ring[j].y;
+    if (!(twiceArea != 0)) return false;
+
+    // Corners still to clip, as a doubly linked list in counter-clockwise order.
+    std::vector<int> order(m), prev(m), next(m);
+    for (std::size_t i = 0; i < m; ++i) order[i] = static_cast<int>(twiceArea > 0 ? i : m - 1 - i);
+    for (std::size_t i = 0; i < m; ++i) {
+        prev[i] = static_cast<int>((i + m - 1) % m);
+        next[i] = static_cast<int>((i + 1) % m);
+    }
+    auto at = [&](int k) -> const Point& { return ring[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])]; };
+    auto isEar = [&](int k) {
+        const int p = prev[static_cast<std::size_t>(k)], q = next[static_cast<std::size_t>(k)];
+        const Point &a = at(p), &b = at(k), &c = at(q);
+        if (turn(a, b, c) <= 0) return false;
+        for (int r = next[static_cast<std::size_t>(q)]; r != p; r = next[static_cast<std::size_t>(r)]) {
+            const Point& x = at(r);
+            // On an edge or in doubt counts as inside.
+            if (turn(a, b, x) >= 0 && turn(b, c, x) >= 0 && turn(c, a, x) >= 0) return false;
+        }
+        return true;
+    };
+
+    std::vector<std::array<int, 3>> tris;  // corners by list position, counter-clockwise
+    tris.reserve(m - 2);
+    std::size_t left = m;
+    int k = 0, sinceLast = 0;
+    while (left > 3) {
+        if (isEar(k)) {
+            const int p = prev[static_cast<std::size_t>(k)], q = next[static_cast<std::size_t>(k)];
+            tris.push_back({p, k, q});
+            next[static_cast<std::size_t>(p)] = q;
+            prev[static_cast<std::size_t>(q)] = p;
+            --left;
+            sinceLast = 0;
+            k = q;
+        } else {
+            if (++sinceLast > static_cast<int>(left)) return false;
+            k = next[static_cast<std::size_t>(k)];
+        }
+    }
+    tris.push_back({prev[static_cast<std::size_t>(k)], k, next[static_cast<std::size_t>(k)]});
+    if (turn(at(tris.back()[0]), at(tris.back()[1]), at(tris.back()[2])) <= 0) return false;
+
+    // Each edge inside the ring is shared by two triangles: (a, b) in one runs (b, a) in the other.
+    const auto n = static_cast<int>(m);
+    auto key = [n](int a, int b) { return a * n + b; };
+    std::vector<int> owner(m * m, -1);  // directed edge -> triangle * 3 + the edge's side
+    auto enter = [&](int t) {
+        for (int e = 0; e < 3; ++e)
+            owner[static_cast<std::size_t>(key(tris[static_cast<std::size_t>(t)][e], tris[static_cast<std::size_t>(t)][(e + 1) % 3]))] = t * 3 + e;
+    };
+    for (int t = 0; t < static_cast<int>(tris.size()); ++t) enter(t);
+    auto boundary = [n](int a, int b) { return (a + 1) % n == b || (b + 1) % n == a; };
+    std::vector<std::array<int, 2>> todo;
+    for (const auto& t : tris)
+        for (int e = 0; e < 3; ++e)
+            if (!boundary(t[e], t[(e + 1) % 3]) && t[e] < t[(e + 1) % 3]) todo.push_back({t[e], t[(e + 1) % 3]});
+    // Each flip is certain, so they end; the cap only guards against a fault.
+    std::size_t flips = 0;
+    const std::size_t maxFlips = 4 * m * m;
+    while (!todo.empty()) {
+        const auto [a, b] = todo.back();
+        todo.pop_back();
+        const int o1 = owner[static_cast<std::size_t>(key(a, b))], o2 = owner[static_cast<std::size_t>(key(b, a))];
+        if (o1 < 0 || o2 < 0) continue;  // flipped away meanwhile
+        const int t1 = o1 / 3, t2 = o2 / 3;
+        const int c = tris[static_cast<std::size_t>(t1)][(o1 % 3 + 2) % 3];
+        const int d = tris[static_cast<std::size_t>(t2)][(o2 % 3 + 2) % 3];
+        if (inCircle(at(a), at(b), at(c), at(d)) <= 0) continue;
+        // The new edge c-d must cross a-b for the two new triangles to be proper.
+        if (turn(at(c), at(d), at(a)) >= 0 || turn(at(c), at(d), at(b)) <= 0) continue;
+        if (++flips > maxFlips) return false;
+        owner[static_cast<std::size_t>(key(a, b))] = owner[static_cast<std::size_t>(key(b, a))] = -1;
+        tris[static_cast<std::size_t>(t1)] = {a, d, c};
+        tris[static_cast<std::size_t>(t2)] = {d, b, c};
+        enter(t1);
+        enter(t2);
+        for (const auto& [u, v] : {std::array<int, 2>{a, d}, {d, b}, {b, c}, {c, a}})
+            if (!boundary(u, v)) todo.push_back({u, v});
+    }
+
+    out.clear();
+    out.reserve(3 * tris.size());
+    for (const auto& t : tris)
+        for (int c : t) out.push_back(order[static_cast<std::size_t>(c)]);
+    return true;
+}
 }  // namespace
 
 std::vector<int> Triangulation::Triangulate(const std::vector<Point>& ring,
@@ -200,6 +317,13 @@ std::vector<int> Triangulation::Triangulate(const std::vector<Point>& ring,
         }
     }
 
+    const bool simple = holeCount == 0 && certainlySimple(ring, ringDistinct);
+    if (simple) {
+        std::vector<int> own;
+        if (simpleRingDelaunay(ring, closedRing(ring, 0, ring.size()) ? ring.size() - 1 : ring.size(), own))
+            return own;
+    }
+
     GeosContext& ctx = geos();
     GEOSContextHandle_t h = ctx.handle;
     if (!h) return failed(ring.size(), holeCount, "the geometry library did not start");
@@ -221,7 +345,7 @@ std::vector<int> Triangulation::Triangulate(const std::vector<Point>& ring,
 
     // The library fills self-crossing rings with overlapping triangles instead of failing, so only
     // valid polygons go on; a ring touching itself to enclose a hole is fine.
-    if (holeCount > 0 || !certainlySimple(ring, ringDistinct)) {
+    if (!simple) {
         char* reason = nullptr;
         GEOSGeometry* location = nullptr;
         const char valid =

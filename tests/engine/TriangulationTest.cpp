@@ -13,6 +13,7 @@
 #include "engine/core/Debug.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Triangulation.h"
+#include "tests/support/LibraryTriangles.h"
 
 namespace {
 using P = Triangulation::Point;
@@ -243,4 +244,26 @@ TEST_F(TriangulationTest, GivesTrianglesExactlyForTheRingsTheLibraryFindsValid) 
     GEOS_finish_r(h);
     EXPECT_GT(valid, 500);
     EXPECT_GT(invalid, 500);
+}
+
+// Simple rings in general position have one constrained Delaunay triangulation: the same triangles
+// as the library's, whichever way they are found. Ragged stars of many sizes, either way round.
+TEST_F(TriangulationTest, SimpleRingsGetTheLibrarysConstrainedDelaunayTriangles) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> jitter(0.0, 1.0);
+    for (int round = 0; round < 400; ++round) {
+        const int n = 3 + round % 120;
+        Ring ring;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * 3.141592653589793 * (i + 0.8 * jitter(random)) / n;
+            const double r = 20 + 80 * jitter(random);
+            ring.push_back({1000 + r * std::cos(a), -500 + r * std::sin(a)});
+        }
+        if (round % 2) ring = reversed(ring);
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::vector<int> idx = Triangulation::Triangulate(ring);
+        ASSERT_EQ(idx.size(), 3u * static_cast<unsigned>(n - 2));
+        EXPECT_EQ(librarytriangles::asSet(ring, idx), librarytriangles::of(ring));
+    }
+    EXPECT_TRUE(Debug::Captured().empty());
 }

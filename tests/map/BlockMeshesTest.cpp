@@ -1,23 +1,31 @@
 // The packaged Lower Manhattan block through every factory in both modes, and through the map scene's
 // plug-ins from the cache, digested bit for bit: names, placement, meshes, materials, colliders, the
 // merged buildings' footprints and the feature fields. The expected digests were taken from the factories
-// as they stood before they were made faster, so that no speed-up can draw another map.
+// as they stood before they were made faster, so that no speed-up can draw another map. The area
+// triangles changed once since, when small simple rings stopped going to the geometry library (their
+// order, and the diagonal of a few rings with four corners on one circle);
+// TheAreaLayersGetTheLibrarysTriangles below holds them to the library's own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "tests/support/LibraryTriangles.h"
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "map/factories/BoundaryFactory.h"
 #include "map/factories/BuildingFactory.h"
 #include "map/factories/EarthFactory.h"
+#include "map/factories/FeatureReader.h"
 #include "map/factories/FlatBuildingFactory.h"
 #include "map/factories/LanduseFactory.h"
 #include "map/factories/RoadFactory.h"
@@ -163,6 +171,17 @@ void expectDigest(const Digest& d, const Expected& e) {
     EXPECT_EQ(d.hash, e.hash) << std::hex << "0x" << d.hash << "ull";
 }
 
+// Whether d lies on the circle through a, b and c, to a part in a billion of its radius.
+bool onCircle(const Triangulation::Point& a, const Triangulation::Point& b, const Triangulation::Point& c,
+              const Triangulation::Point& d) {
+    const double k = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+    const double sa = a.x * a.x + a.y * a.y, sb = b.x * b.x + b.y * b.y, sc = c.x * c.x + c.y * c.y;
+    const double ux = (sa * (b.y - c.y) + sb * (c.y - a.y) + sc * (a.y - b.y)) / k;
+    const double uy = (sa * (c.x - b.x) + sb * (a.x - c.x) + sc * (b.x - a.x)) / k;
+    const double r = std::hypot(a.x - ux, a.y - uy);
+    return std::fabs(std::hypot(d.x - ux, d.y - uy) - r) <= 1e-9 * r;
+}
+
 class BlockMeshesTest : public tiletest::TileMapTest {
   protected:
     void SetUp() override {
@@ -238,7 +257,7 @@ TEST_F(BlockMeshesTest, TheMapScenePlugInsBuildTheBlockAsBefore) {
     ASSERT_EQ(manager->Tiles.size(), 25u);
     Digest d;
     d.below(manager->TileHost->transform());
-    expectDigest(d, {0x374534decabf5b39ull, 690, 237000, 407517});
+    expectDigest(d, {0xa08643b27b3b6a3eull, 690, 237000, 407517});
 }
 
 TEST_F(BlockMeshesTest, EveryFactoryBuildsTheBlockAsBefore) {
@@ -246,13 +265,63 @@ TEST_F(BlockMeshesTest, EveryFactoryBuildsTheBlockAsBefore) {
         bool merge;
         Expected expected;
     };
-    for (const Case& c : {Case{true, {0x51608d07a1283b0bull, 597, 279837, 503973}},
-                          Case{false, {0xe39a2714433c6b8eull, 12959, 279837, 503973}}}) {
+    for (const Case& c : {Case{true, {0x93544608649a78f7ull, 597, 279837, 503973}},
+                          Case{false, {0x238d95f57245a9deull, 12959, 279837, 503973}}}) {
         SCOPED_TRACE(c.merge ? "merged" : "per feature");
         Engine::reset();
         Random::InitState(21);
         expectDigest(factoriesOnBlock(c.merge), c.expected);
     }
+}
+
+
+// The area layers' triangles are those of the geometry library's constrained Delaunay triangulation:
+// for every ring of the block's landuse, water and earth, the same triangles, or, where four corners lie
+// on one circle and either diagonal will do, as many covering the same area.
+TEST_F(BlockMeshesTest, TheAreaLayersGetTheLibrarysTriangles) {
+    size_t rings = 0, same = 0;
+    for (int x = tiletest::kCentreX - 2; x <= tiletest::kCentreX + 2; ++x)
+        for (int y = tiletest::kCentreY - 2; y <= tiletest::kCentreY + 2; ++y) {
+            Tile* tile = facttest::makeTile(
+                tiletest::readFile(tiletest::packagedBlock() / tiletest::cacheName(x, y)), x, y);
+            for (const char* layer : {"landuse", "water", "earth"}) {
+                const JsonValue features = (*tile->Data)[layer]["features"];
+                for (size_t f = 0; f < features.count(); ++f) {
+                    const JsonValue geometry = features[f]["geometry"];
+                    for (const JsonValue& r : FeatureReader::WaterRings(geometry)) {
+                        FeatureReader::Ring ring;
+                        if (!FeatureReader::ReadRing(r, tile->Rect.Center(), ring)) continue;
+                        std::set<std::pair<double, double>> distinct;
+                        for (const auto& p : ring) distinct.insert({p.x, p.y});
+                        if (distinct.size() != ring.size()) continue;  // the library merges those itself
+                        const auto ours = librarytriangles::asSet(ring, Triangulation::Triangulate(ring));
+                        const auto theirs = librarytriangles::of(ring);
+                        ++rings;
+                        if (ours == theirs) {
+                            ++same;
+                            continue;
+                        }
+                        SCOPED_TRACE(std::string(layer) + " feature " + std::to_string(f));
+                        EXPECT_EQ(ours.size(), theirs.size());
+                        // Each triangle the library does not make has a corner of one it makes but
+                        // this one does not on its circle.
+                        for (const auto& t : ours) {
+                            if (theirs.count(t)) continue;
+                            bool cocircular = false;
+                            for (const auto& u : theirs) {
+                                if (ours.count(u)) continue;
+                                for (int v : u)
+                                    if (v != t[0] && v != t[1] && v != t[2])
+                                        cocircular = cocircular || onCircle(ring[t[0]], ring[t[1]], ring[t[2]], ring[v]);
+                            }
+                            EXPECT_TRUE(cocircular) << t[0] << " " << t[1] << " " << t[2];
+                        }
+                    }
+                }
+            }
+        }
+    EXPECT_GT(rings, 400u);
+    EXPECT_GT(same, rings * 9 / 10);
 }
 
 }  // namespace
