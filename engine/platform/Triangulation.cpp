@@ -151,9 +151,14 @@ bool apart(const Point& p, const Point& q, const Point& r, const Point& s) {
     return c != 0 && c == d;
 }
 
+// Whether the way a-b-c goes on forward at b.
+bool straightOn(const Point& a, const Point& b, const Point& c) {
+    return (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) > 0;
+}
+
 // Whether a ring without holes is certainly simple, which the library's validity test would confirm
 // at a much higher price: no point twice, no two edges touching but neighbours at their shared
-// corner, no corner without a turn. Anything in doubt goes to the library. Quadratic in the points,
+// corner. Anything in doubt goes to the library. Quadratic in the points,
 // so only for rings of up to kMaxPoints.
 constexpr std::size_t kMaxPoints = 256;
 bool certainlySimple(const std::vector<Point>& ring, std::size_t distinct) {
@@ -161,8 +166,9 @@ bool certainlySimple(const std::vector<Point>& ring, std::size_t distinct) {
     if (m < 3 || m > kMaxPoints || distinct != m) return false;
     auto at = [&](std::size_t i) -> const Point& { return ring[i % m]; };
     for (std::size_t i = 0; i < m; ++i) {
-        // Neighbouring edges meet only at their corner when the corner turns.
-        if (turn(at(i), at(i + 1), at(i + 2)) == 0) return false;
+        // Neighbouring edges meet only at their corner when the corner turns or the ring goes straight
+        // on there; folding back, they overlap.
+        if (turn(at(i), at(i + 1), at(i + 2)) == 0 && !straightOn(at(i), at(i + 1), at(i + 2))) return false;
         // Edges further apart do not meet at all; the last edge neighbours the first.
         for (std::size_t j = i + 2; j < m; ++j) {
             if (i == 0 && j == m - 1) continue;

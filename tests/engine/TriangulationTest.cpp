@@ -247,7 +247,8 @@ TEST_F(TriangulationTest, GivesTrianglesExactlyForTheRingsTheLibraryFindsValid) 
 }
 
 // Simple rings in general position have one constrained Delaunay triangulation: the same triangles
-// as the library's, whichever way they are found. Ragged stars of many sizes, either way round.
+// as the library's, whichever way they are found. Ragged stars of many sizes, either way round, some
+// with corners where the ring goes straight on.
 TEST_F(TriangulationTest, SimpleRingsGetTheLibrarysConstrainedDelaunayTriangles) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> jitter(0.0, 1.0);
@@ -259,10 +260,20 @@ TEST_F(TriangulationTest, SimpleRingsGetTheLibrarysConstrainedDelaunayTriangles)
             const double r = 20 + 80 * jitter(random);
             ring.push_back({1000 + r * std::cos(a), -500 + r * std::sin(a)});
         }
+        // Every third ring with corners half way along some edges, where it goes straight on.
+        if (round % 3 == 2) {
+            Ring withMidpoints;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                withMidpoints.push_back(ring[i]);
+                const P& b = ring[(i + 1) % ring.size()];
+                if (i % 4 == 0) withMidpoints.push_back({(ring[i].x + b.x) / 2, (ring[i].y + b.y) / 2});
+            }
+            ring = withMidpoints;
+        }
         if (round % 2) ring = reversed(ring);
         SCOPED_TRACE("round " + std::to_string(round));
         const std::vector<int> idx = Triangulation::Triangulate(ring);
-        ASSERT_EQ(idx.size(), 3u * static_cast<unsigned>(n - 2));
+        ASSERT_EQ(idx.size(), 3u * (ring.size() - 2));
         EXPECT_EQ(librarytriangles::asSet(ring, idx), librarytriangles::of(ring));
     }
     EXPECT_TRUE(Debug::Captured().empty());

@@ -257,7 +257,7 @@ TEST_F(BlockMeshesTest, TheMapScenePlugInsBuildTheBlockAsBefore) {
     ASSERT_EQ(manager->Tiles.size(), 25u);
     Digest d;
     d.below(manager->TileHost->transform());
-    expectDigest(d, {0xa08643b27b3b6a3eull, 690, 237000, 407517});
+    expectDigest(d, {0xdc4e37db4c99f50aull, 690, 237000, 407517});
 }
 
 TEST_F(BlockMeshesTest, EveryFactoryBuildsTheBlockAsBefore) {
@@ -265,8 +265,8 @@ TEST_F(BlockMeshesTest, EveryFactoryBuildsTheBlockAsBefore) {
         bool merge;
         Expected expected;
     };
-    for (const Case& c : {Case{true, {0x93544608649a78f7ull, 597, 279837, 503973}},
-                          Case{false, {0x238d95f57245a9deull, 12959, 279837, 503973}}}) {
+    for (const Case& c : {Case{true, {0x3affd0a2332868feull, 597, 279837, 503973}},
+                          Case{false, {0x8a33140e8a2962adull, 12959, 279837, 503973}}}) {
         SCOPED_TRACE(c.merge ? "merged" : "per feature");
         Engine::reset();
         Random::InitState(21);
