@@ -246,14 +246,7 @@ class BlockMeshesTest : public tiletest::TileMapTest {
 };
 
 TEST_F(BlockMeshesTest, TheMapScenePlugInsBuildTheBlockAsBefore) {
-    seedCache();
-    player = GameObject::Create("Player");
-    GameObject* mapRoot = GameObject::Create("Map");
-    manager = mapRoot->AddComponent<TileManagerKel>();
-    manager->Range = 2;
-    manager->_player = player;
-    AddMapPlugins(mapRoot, false);
-    tick(2);
+    buildMapScenePlugins();
     ASSERT_EQ(manager->Tiles.size(), 25u);
     Digest d;
     d.below(manager->TileHost->transform());

@@ -167,14 +167,7 @@ TEST_F(FactoriesRealTilesTest, ShanghaiBuildsEveryLayerWithTheGameNames) {
 class MapPluginsTest : public tiletest::TileMapTest {};
 
 TEST_F(MapPluginsTest, TheSceneFactoriesGiveRaycastableRoadsWaterAndGreenZones) {
-    seedCache();
-    player = GameObject::Create("Player");
-    GameObject* mapRoot = GameObject::Create("Map");
-    manager = mapRoot->AddComponent<TileManagerKel>();
-    manager->Range = 2;
-    manager->_player = player;
-    AddMapPlugins(mapRoot, false);
-    tick(2);
+    buildMapScenePlugins();
 
     EXPECT_EQ(manager->_tileLayers, "buildings,roads,landuse,water");
     EXPECT_TRUE(net->requests().empty());

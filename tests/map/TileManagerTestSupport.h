@@ -28,6 +28,7 @@
 #include "map/models/MapImagePlugin.h"
 #include "map/models/Tile.h"
 #include "map/models/TileManagerKel.h"
+#include "scenes/MapScene.h"
 #include "tests/support/ScriptedTransport.h"
 
 namespace tiletest {
@@ -152,6 +153,19 @@ class TileMapTest : public ::testing::Test {
             rec->layer = layer;
             factories.push_back(rec);
         }
+        return manager;
+    }
+
+    // The map scene's own plug-ins over the seeded block, as a first run builds it from the cache.
+    TileManagerKel* buildMapScenePlugins() {
+        seedCache();
+        player = GameObject::Create("Player");
+        GameObject* mapRoot = GameObject::Create("Map");
+        manager = mapRoot->AddComponent<TileManagerKel>();
+        manager->Range = 2;
+        manager->_player = player;
+        AddMapPlugins(mapRoot, false);
+        tick(2);
         return manager;
     }
 
