@@ -158,8 +158,8 @@ bool straightOn(const Point& a, const Point& b, const Point& c) {
 
 // Whether a ring without holes is certainly simple, which the library's validity test would confirm
 // at a much higher price: no point twice, no two edges touching but neighbours at their shared
-// corner. Anything in doubt goes to the library. Quadratic in the points,
-// so only for rings of up to kMaxPoints.
+// corner. Anything in doubt goes to the library. Quadratic in the points, so only for rings of up to
+// kMaxPoints.
 constexpr std::size_t kMaxPoints = 256;
 bool certainlySimple(const std::vector<Point>& ring, std::size_t distinct) {
     const std::size_t m = closedRing(ring, 0, ring.size()) ? ring.size() - 1 : ring.size();
@@ -203,94 +203,86 @@ int inCircle(const Point& a, const Point& b, const Point& c, const Point& d) {
 // whose set-up costs far more than the work on the small rings of a tile: ear clipping, then edge
 // flips until no edge inside the ring has the opposite corner within its triangle's circle. False when
 // the arithmetic leaves a step in doubt; the library then takes the ring.
-bool simpleRingDelaunay(const std::vector<Point>& ring, std::size_t m, std::vector<int>& out) {
+bool simpleRingDelaunay(const std::vector<Point>& ring, int m, std::vector<int>& out) {
     double twiceArea = 0;
-    for (std::size_t i = 0, j = m - 1; i < m; j = i++) twiceArea += ring[j].x * ring[i].y - ring[i].x * ring[j].y;
+    for (int i = 0, j = m - 1; i < m; j = i++) twiceArea += ring[j].x * ring[i].y - ring[i].x * ring[j].y;
     if (!(twiceArea != 0)) return false;
 
-    // Corners still to clip, as a doubly linked list in counter-clockwise order.
+    // Corners by position in counter-clockwise order; those still to clip form a doubly linked list.
     std::vector<int> order(m), prev(m), next(m);
-    for (std::size_t i = 0; i < m; ++i) order[i] = static_cast<int>(twiceArea > 0 ? i : m - 1 - i);
-    for (std::size_t i = 0; i < m; ++i) {
-        prev[i] = static_cast<int>((i + m - 1) % m);
-        next[i] = static_cast<int>((i + 1) % m);
+    for (int i = 0; i < m; ++i) {
+        order[i] = twiceArea > 0 ? i : m - 1 - i;
+        prev[i] = (i + m - 1) % m;
+        next[i] = (i + 1) % m;
     }
-    auto at = [&](int k) -> const Point& { return ring[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])]; };
+    auto at = [&](int k) -> const Point& { return ring[order[k]]; };
     auto isEar = [&](int k) {
-        const int p = prev[static_cast<std::size_t>(k)], q = next[static_cast<std::size_t>(k)];
-        const Point &a = at(p), &b = at(k), &c = at(q);
+        const Point &a = at(prev[k]), &b = at(k), &c = at(next[k]);
         if (turn(a, b, c) <= 0) return false;
-        for (int r = next[static_cast<std::size_t>(q)]; r != p; r = next[static_cast<std::size_t>(r)]) {
-            const Point& x = at(r);
+        for (int r = next[next[k]]; r != prev[k]; r = next[r]) {
             // On an edge or in doubt counts as inside.
+            const Point& x = at(r);
             if (turn(a, b, x) >= 0 && turn(b, c, x) >= 0 && turn(c, a, x) >= 0) return false;
         }
         return true;
     };
 
-    std::vector<std::array<int, 3>> tris;  // corners by list position, counter-clockwise
+    std::vector<std::array<int, 3>> tris;  // by position, counter-clockwise
     tris.reserve(m - 2);
-    std::size_t left = m;
-    int k = 0, sinceLast = 0;
-    while (left > 3) {
+    int k = 0;
+    for (int left = m, sinceLast = 0; left > 3;) {
         if (isEar(k)) {
-            const int p = prev[static_cast<std::size_t>(k)], q = next[static_cast<std::size_t>(k)];
-            tris.push_back({p, k, q});
-            next[static_cast<std::size_t>(p)] = q;
-            prev[static_cast<std::size_t>(q)] = p;
+            tris.push_back({prev[k], k, next[k]});
+            next[prev[k]] = next[k];
+            prev[next[k]] = prev[k];
+            k = next[k];
             --left;
             sinceLast = 0;
-            k = q;
         } else {
-            if (++sinceLast > static_cast<int>(left)) return false;
-            k = next[static_cast<std::size_t>(k)];
+            if (++sinceLast > left) return false;
+            k = next[k];
         }
     }
-    tris.push_back({prev[static_cast<std::size_t>(k)], k, next[static_cast<std::size_t>(k)]});
-    if (turn(at(tris.back()[0]), at(tris.back()[1]), at(tris.back()[2])) <= 0) return false;
+    tris.push_back({prev[k], k, next[k]});
+    if (turn(at(prev[k]), at(k), at(next[k])) <= 0) return false;
 
-    // Each edge inside the ring is shared by two triangles: (a, b) in one runs (b, a) in the other.
-    const auto n = static_cast<int>(m);
-    auto key = [n](int a, int b) { return a * n + b; };
-    std::vector<int> owner(m * m, -1);  // directed edge -> triangle * 3 + the edge's side
+    // Each edge inside the ring is shared by two triangles: a-b in one runs b-a in the other.
+    std::vector<int> owner(m * m, -1);  // directed edge a * m + b -> triangle * 3 + its side
     auto enter = [&](int t) {
-        for (int e = 0; e < 3; ++e)
-            owner[static_cast<std::size_t>(key(tris[static_cast<std::size_t>(t)][e], tris[static_cast<std::size_t>(t)][(e + 1) % 3]))] = t * 3 + e;
+        for (int e = 0; e < 3; ++e) owner[tris[t][e] * m + tris[t][(e + 1) % 3]] = t * 3 + e;
     };
     for (int t = 0; t < static_cast<int>(tris.size()); ++t) enter(t);
-    auto boundary = [n](int a, int b) { return (a + 1) % n == b || (b + 1) % n == a; };
+    auto onRing = [m](int a, int b) { return (a + 1) % m == b || (b + 1) % m == a; };
     std::vector<std::array<int, 2>> todo;
     for (const auto& t : tris)
         for (int e = 0; e < 3; ++e)
-            if (!boundary(t[e], t[(e + 1) % 3]) && t[e] < t[(e + 1) % 3]) todo.push_back({t[e], t[(e + 1) % 3]});
-    // Each flip is certain, so they end; the cap only guards against a fault.
-    std::size_t flips = 0;
-    const std::size_t maxFlips = 4 * m * m;
-    while (!todo.empty()) {
+            if (t[e] < t[(e + 1) % 3] && !onRing(t[e], t[(e + 1) % 3]))
+                todo.push_back({t[e], t[(e + 1) % 3]});
+    // Each flip is certain, so they come to an end; the cap only guards against a fault.
+    for (int flips = 0; !todo.empty();) {
         const auto [a, b] = todo.back();
         todo.pop_back();
-        const int o1 = owner[static_cast<std::size_t>(key(a, b))], o2 = owner[static_cast<std::size_t>(key(b, a))];
+        const int o1 = owner[a * m + b], o2 = owner[b * m + a];
         if (o1 < 0 || o2 < 0) continue;  // flipped away meanwhile
         const int t1 = o1 / 3, t2 = o2 / 3;
-        const int c = tris[static_cast<std::size_t>(t1)][(o1 % 3 + 2) % 3];
-        const int d = tris[static_cast<std::size_t>(t2)][(o2 % 3 + 2) % 3];
+        const int c = tris[t1][(o1 % 3 + 2) % 3], d = tris[t2][(o2 % 3 + 2) % 3];
         if (inCircle(at(a), at(b), at(c), at(d)) <= 0) continue;
         // The new edge c-d must cross a-b for the two new triangles to be proper.
         if (turn(at(c), at(d), at(a)) >= 0 || turn(at(c), at(d), at(b)) <= 0) continue;
-        if (++flips > maxFlips) return false;
-        owner[static_cast<std::size_t>(key(a, b))] = owner[static_cast<std::size_t>(key(b, a))] = -1;
-        tris[static_cast<std::size_t>(t1)] = {a, d, c};
-        tris[static_cast<std::size_t>(t2)] = {d, b, c};
+        if (++flips > 4 * m * m) return false;
+        owner[a * m + b] = owner[b * m + a] = -1;
+        tris[t1] = {a, d, c};
+        tris[t2] = {d, b, c};
         enter(t1);
         enter(t2);
         for (const auto& [u, v] : {std::array<int, 2>{a, d}, {d, b}, {b, c}, {c, a}})
-            if (!boundary(u, v)) todo.push_back({u, v});
+            if (!onRing(u, v)) todo.push_back({u, v});
     }
 
     out.clear();
     out.reserve(3 * tris.size());
     for (const auto& t : tris)
-        for (int c : t) out.push_back(order[static_cast<std::size_t>(c)]);
+        for (int c : t) out.push_back(order[c]);
     return true;
 }
 }  // namespace
@@ -326,8 +318,8 @@ std::vector<int> Triangulation::Triangulate(const std::vector<Point>& ring,
     const bool simple = holeCount == 0 && certainlySimple(ring, ringDistinct);
     if (simple) {
         std::vector<int> own;
-        if (simpleRingDelaunay(ring, closedRing(ring, 0, ring.size()) ? ring.size() - 1 : ring.size(), own))
-            return own;
+        const std::size_t m = closedRing(ring, 0, ring.size()) ? ring.size() - 1 : ring.size();
+        if (simpleRingDelaunay(ring, static_cast<int>(m), own)) return own;
     }
 
     GeosContext& ctx = geos();

@@ -267,7 +267,6 @@ TEST_F(BlockMeshesTest, EveryFactoryBuildsTheBlockAsBefore) {
     }
 }
 
-
 // The area layers' triangles are those of the geometry library's constrained Delaunay triangulation:
 // for every ring of the block's landuse, water and earth, the same triangles, or, where four corners lie
 // on one circle and either diagonal will do, as many covering the same area.
@@ -305,7 +304,8 @@ TEST_F(BlockMeshesTest, TheAreaLayersGetTheLibrarysTriangles) {
                                 if (ours.count(u)) continue;
                                 for (int v : u)
                                     if (v != t[0] && v != t[1] && v != t[2])
-                                        cocircular = cocircular || onCircle(ring[t[0]], ring[t[1]], ring[t[2]], ring[v]);
+                                        cocircular = cocircular ||
+                                                     onCircle(ring[t[0]], ring[t[1]], ring[t[2]], ring[v]);
                             }
                             EXPECT_TRUE(cocircular) << t[0] << " " << t[1] << " " << t[2];
                         }

@@ -29,7 +29,8 @@ inline std::set<Triangle> asSet(const std::vector<Triangulation::Point>& ring, c
         const auto& b = ring[static_cast<std::size_t>(idx[t + 1])];
         const auto& c = ring[static_cast<std::size_t>(idx[t + 2])];
         const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        out.insert(cross > 0 ? canonical(idx[t], idx[t + 1], idx[t + 2]) : canonical(idx[t], idx[t + 2], idx[t + 1]));
+        out.insert(cross > 0 ? canonical(idx[t], idx[t + 1], idx[t + 2])
+                             : canonical(idx[t], idx[t + 2], idx[t + 1]));
     }
     return out;
 }
@@ -47,11 +48,13 @@ inline std::set<Triangle> of(const std::vector<Triangulation::Point>& ring) {
     std::vector<int> idx;
     const int n = triangles ? GEOSGetNumGeometries_r(h, triangles) : 0;
     for (int t = 0; t < n; ++t) {
-        const GEOSCoordSequence* s = GEOSGeom_getCoordSeq_r(h, GEOSGetExteriorRing_r(h, GEOSGetGeometryN_r(h, triangles, t)));
+        const GEOSCoordSequence* s =
+            GEOSGeom_getCoordSeq_r(h, GEOSGetExteriorRing_r(h, GEOSGetGeometryN_r(h, triangles, t)));
         for (unsigned c = 0; c < 3; ++c) {
             double x = 0, y = 0;
             GEOSCoordSeq_getXY_r(h, s, c, &x, &y);
-            const auto it = std::find_if(ring.begin(), ring.end(), [&](const auto& p) { return p.x == x && p.y == y; });
+            const auto it =
+                std::find_if(ring.begin(), ring.end(), [&](const auto& p) { return p.x == x && p.y == y; });
             idx.push_back(static_cast<int>(it - ring.begin()));
         }
     }
