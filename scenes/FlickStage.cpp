@@ -41,6 +41,8 @@ void placeAnimal(Brain* brain) {
     brain->enemyMapAIObj = ai->transform();
     brain->catchMapPos = ai->transform()->localPosition;
     brain->catchMapRot = ai->transform()->localRotation;
+    // Without it the controller's end of the catch (the last miss, the animal gone) does nothing.
+    brain->catchOpen = true;
 }
 
 // The catch values, the mode switch and a new catch.

@@ -20,6 +20,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/platform/DeviceCamera.h"
 #include "engine/platform/Permission.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/GUIRenderer.h"
 #include "scenes/SceneRegistry.h"
@@ -110,6 +111,36 @@ TEST_F(StageScenesTest, TheFlickStageOpensACatchAndTheTemplateStageOffersABall) 
     EXPECT_NE(thrower->currentBall.get(), nullptr);
     EXPECT_NE(GUI::drawList().find("Game started: yes"), nullptr);
     textsFit();
+    noErrors();
+}
+
+TEST_F(StageScenesTest, TheFlickStagesCatchEndsOnTheLastMissAndANewCatchOpensAnother) {
+    run("StageFlickCatch", 2.1);
+    Brain* brain = find<Brain>();
+    Catcher* catcher = find<Catcher>();
+    ASSERT_NE(brain, nullptr);
+    ASSERT_NE(catcher, nullptr);
+    catcher->throwType = 2;
+    brain->catchChances = 1;
+    // A press and release on the ball without a flick: it stays 8 from the animal, a miss.
+    const Vector3 s = Camera::main()->WorldToScreenPoint(catcher->transform()->position());
+    InputInjector::tap(Vector2(s.x, s.y));
+    for (int i = 0; i < 10 && catcher->isThrowing == 0; ++i) Engine::instance().tick(1.0 / 60);
+    ASSERT_EQ(catcher->isThrowing, 1);
+    EXPECT_EQ(brain->catchChances, 0);
+    for (int i = 0; i < 5 * 60; ++i) Engine::instance().tick(1.0 / 60);
+    EXPECT_EQ(brain->guiStatus, 2);
+    EXPECT_NE(GUI::drawList().find("Catch: no catch: it ended"), nullptr);
+
+    // "New catch" opens the stage with every chance back.
+    const GUIDrawItem* again = GUI::drawList().find("New catch");
+    ASSERT_NE(again, nullptr);
+    InputInjector::tapRect(again->rect);
+    for (int i = 0; i < static_cast<int>(2.1 * 60); ++i) Engine::instance().tick(1.0 / 60);
+    EXPECT_EQ(brain->guiStatus, 3);
+    EXPECT_EQ(brain->catchStatus, 0);
+    EXPECT_EQ(brain->catchChances, 3);
+    EXPECT_EQ(catcher->isThrowing, 0);
     noErrors();
 }
 
