@@ -127,9 +127,10 @@ void AudioSource::syncVoices(AudioBackend& backend, float master, bool holdAll) 
         if (main_.id) backend.stop(main_.id);
         main_ = Voice{};
     }
+    // The clip may have been taken away since Play: the game clock plays on, the device has nothing.
     if (playing_ && starts_ != startSent_) {
         startSent_ = starts_;
-        main_.id = backend.play(*clip, base, loop);
+        main_.id = clip ? backend.play(*clip, base, loop) : 0;
         main_.volume = base;
         main_.loop = loop;
     }
@@ -157,7 +158,7 @@ void AudioSource::leaveVoices(AudioBackend& backend, float master, bool holdAll)
     if (playing_ && !loop) {
         if (starts_ != startSent_) {
             if (main_.id) backend.stop(main_.id);
-            backend.play(*clip, base, false);
+            if (clip) backend.play(*clip, base, false);
         } else if (main_.id && main_.loop) {
             backend.setLoop(main_.id, false);
         }

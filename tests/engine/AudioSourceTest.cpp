@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSetup.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "tests/support/RecordingAudioBackend.h"
@@ -305,5 +306,32 @@ TEST_F(AudioDeviceTest, ASceneLoadSilencesWhatItRemovesAndKeepsTheKeptMusicPlayi
     EXPECT_EQ(plays[0].clip, "sound 10 BG-clip");
     (void)sceneMusic;
 }
+
+// A source keeps playing after its clip is taken away (its length is then unknown); whatever the
+// frame brings, the device is asked to start no sound for it.
+enum class ClipGoneThen { FrameEnds, ObjectGoes, NewDevice };
+
+class AudioClipTakenAway : public AudioDeviceTest, public ::testing::WithParamInterface<ClipGoneThen> {};
+
+TEST_P(AudioClipTakenAway, AfterPlayStartsNothingOnTheDevice) {
+    AudioSource* music = source("music", 10);
+    music->Play();
+    if (GetParam() == ClipGoneThen::NewDevice) frames(1);
+    music->clip = nullptr;
+    if (GetParam() == ClipGoneThen::ObjectGoes) Destroy(music->gameObject());
+    if (GetParam() == ClipGoneThen::NewDevice) device = RecordingAudioBackend::Install();
+    const size_t from = device->calls().size();
+    frames(2);
+    for (const AudioCall& c : device->since(from)) {
+        EXPECT_NE(c.kind, Kind::Play) << device->describe();
+    }
+    if (GetParam() != ClipGoneThen::ObjectGoes) {
+        EXPECT_TRUE(music->isPlaying());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioClipTakenAway,
+                         ::testing::Values(ClipGoneThen::FrameEnds, ClipGoneThen::ObjectGoes,
+                                           ClipGoneThen::NewDevice));
 
 }  // namespace
