@@ -87,7 +87,10 @@ int BuildingFootprints::Nearest(Vector3 local, float* sqrDistance, Vector3* clos
     int found = -1;
     float best = std::numeric_limits<float>::infinity();
     Vector3 at = local;
+    const Mesh* m = Buildings.empty() ? nullptr : mesh();
     for (int i = 0; i < static_cast<int>(Buildings.size()); ++i) {
+        // A building that draws nothing has no footprint to be near (ClosestPoint would give `local`).
+        if (!usable(m, i)) continue;
         const Entry& e = Buildings[static_cast<size_t>(i)];
         // The box is never farther than the footprint: skip what cannot beat the best.
         const float dx = std::max({e.Min.x - local.x, 0.0f, local.x - e.Max.x});

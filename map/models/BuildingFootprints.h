@@ -34,8 +34,9 @@ class BuildingFootprints : public Component {
 
     std::vector<Entry> Buildings;
 
-    // The building whose footprint is nearest `local` in x/z (0 inside it), or -1 with none; the
-    // distance's square goes to `sqrDistance` and the nearest footprint point to `closest`.
+    // The building whose footprint is nearest `local` in x/z (0 inside it), or -1 with none; one that
+    // draws nothing is passed over. The distance's square goes to `sqrDistance` and the nearest
+    // footprint point to `closest`.
     int Nearest(Vector3 local, float* sqrDistance = nullptr, Vector3* closest = nullptr) const;
     // The nearest point of building i's footprint to `p` in x/z (p itself inside), at p's height.
     Vector3 ClosestPoint(int i, Vector3 p) const;

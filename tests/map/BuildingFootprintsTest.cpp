@@ -121,6 +121,30 @@ TEST_F(BuildingFootprintsTest, TheNearestFootprintNotTheNearestObject) {
     EXPECT_EQ(BuildingFootprints().Nearest({0, 0, 0}), -1);
 }
 
+// A footprint that draws nothing (fewer than 3 corners, or a position off the globe) still has its
+// entry; it has no footprint to be near, so the building next to it is the nearest, as the den needs.
+TEST_F(MapLayerTest, AFootprintThatDrawsNothingIsNeverTheNearest) {
+    auto* f = makeFactory<BuildingFactory>(true);
+    Tile* tile = makeTile(tileText(
+        "buildings", {footprint({{30, 0}, {30, 10}}, R"("id":1,"height":20)"),
+                      feature("Polygon", R"([[[1e300,0],[0,1],[1,1],[1e300,0]]])", R"("id":2,"height":20)"),
+                      footprint(box(-5, -5, 5, 5), R"("id":3,"height":20)")}));
+    f->Create(tile);
+    BuildingFootprints* merged = nullptr;
+    for (GameObject* g : objectsUnder(tile->gameObject()))
+        if (g->name == "Unknown Buildings") merged = g->GetComponent<BuildingFootprints>();
+    ASSERT_NE(merged, nullptr);
+    ASSERT_EQ(merged->Buildings.size(), 3u);
+    ASSERT_EQ(merged->Buildings[0].Corners, 0);
+    ASSERT_EQ(merged->Buildings[1].Corners, 0);
+    for (Vector3 at : {Vector3(28, 0, 5), Vector3(0, 0, 0), Vector3(3, 0, 0)}) {
+        float d2 = -1;
+        Vector3 closest;
+        EXPECT_EQ(merged->Nearest(at, &d2, &closest), 2) << at.x;
+        EXPECT_NEAR(std::sqrt(d2), std::max(0.0f, at.x - 5), 1e-3) << at.x;
+    }
+}
+
 TEST_F(BuildingFootprintsTest, SegmentsThroughTheSolids) {
     const struct {
         const char* what;
