@@ -40,6 +40,6 @@ void CameraAsBackground::Update() {
     const float turn = -static_cast<float>(cam->videoRotationAngle()) + (mirrored ? 180.0f : 0.0f);
     transform()->localRotation = Quaternion::Euler(0, 0, turn);
     if (AspectRatioFitter* fitter = arf.get())
-        fitter->aspectRatio = static_cast<float>(cam->width()) / static_cast<float>(cam->height());
+        fitter->ratio = static_cast<float>(cam->width()) / static_cast<float>(cam->height());
     if (RawImage* i = image.get()) i->uvRect = mirrored ? Rect(1, 0, -1, 1) : Rect(0, 0, 1, 1);
 }

@@ -203,9 +203,9 @@ Stratecam* BuildCameraStage() {
     GameObject* picture = GameObject::Create("Camera Picture");
     auto* image = picture->AddComponent<RawImage>();
     auto* fitter = picture->AddComponent<AspectRatioFitter>();
-    fitter->aspectMode = AspectMode::FitInParent;
-    fitter->parent = Rect(Screen::width - 250.0f, 10, 240, 180);
-    image->rect = fitter->parent;
+    fitter->mode = FitMode::Inside;
+    fitter->frame = Rect(Screen::width - 250.0f, 10, 240, 180);
+    image->rect = fitter->frame;
     picture->AddComponent<CameraAsBackground>();
 
     // A small view in the lower right corner, turned by the gyroscope.

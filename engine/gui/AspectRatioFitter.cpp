@@ -6,23 +6,23 @@
 #include "engine/gui/RawImage.h"
 #include "engine/gui/Screen.h"
 
-Rect AspectRatioFitter::Fit(const Rect& current, const Rect& parent, AspectMode mode, float ratio) {
+Rect AspectRatioFitter::Fit(const Rect& current, const Rect& frame, FitMode mode, float ratio) {
     if (!(ratio > 0) || !std::isfinite(ratio)) return current;
     switch (mode) {
-        case AspectMode::WidthControlsHeight:
+        case FitMode::KeepWidth:
             return Rect(current.x, current.y, current.width, current.width / ratio);
-        case AspectMode::HeightControlsWidth:
+        case FitMode::KeepHeight:
             return Rect(current.x, current.y, current.height * ratio, current.height);
-        case AspectMode::FitInParent:
-        case AspectMode::EnvelopeParent: {
-            const bool wider = parent.width / parent.height > ratio;
-            // Fitting a wider parent is bound by its height; covering it, by its width.
-            const bool byHeight = (mode == AspectMode::FitInParent) == wider;
-            const float w = byHeight ? parent.height * ratio : parent.width;
-            const float h = byHeight ? parent.height : parent.width / ratio;
-            return Rect(parent.x + (parent.width - w) / 2, parent.y + (parent.height - h) / 2, w, h);
+        case FitMode::Inside:
+        case FitMode::Cover: {
+            const bool wider = frame.width / frame.height > ratio;
+            // Fitting a wider frame is bound by its height; covering it, by its width.
+            const bool byHeight = (mode == FitMode::Inside) == wider;
+            const float w = byHeight ? frame.height * ratio : frame.width;
+            const float h = byHeight ? frame.height : frame.width / ratio;
+            return Rect(frame.x + (frame.width - w) / 2, frame.y + (frame.height - h) / 2, w, h);
         }
-        case AspectMode::None:
+        case FitMode::Off:
             break;
     }
     return current;
@@ -30,9 +30,9 @@ Rect AspectRatioFitter::Fit(const Rect& current, const Rect& parent, AspectMode 
 
 void AspectRatioFitter::LateUpdate() {
     RawImage* image = GetComponent<RawImage>();
-    if (!image || aspectMode == AspectMode::None) return;
-    const Rect p = parent.width > 0 && parent.height > 0
-                       ? parent
+    if (!image || mode == FitMode::Off) return;
+    const Rect p = frame.width > 0 && frame.height > 0
+                       ? frame
                        : Rect(0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
-    image->rect = Fit(image->rect, p, aspectMode, aspectRatio);
+    image->rect = Fit(image->rect, p, mode, ratio);
 }

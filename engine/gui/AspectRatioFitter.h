@@ -1,25 +1,23 @@
 #pragma once
-// Keeps the screen image on its object (RawImage) at a width-to-height ratio, each frame before the GUI
-// pass (LateUpdate):
-//   None                 leaves the rect alone;
-//   WidthControlsHeight  keeps the width and sets the height;
-//   HeightControlsWidth  keeps the height and sets the width;
-//   FitInParent          the largest rect of the ratio inside the parent, centred in it;
-//   EnvelopeParent       the smallest rect of the ratio that covers the parent, centred on it.
-// The parent is `parent` (GUI space), or the whole screen while it has no size.
+// Holds the picture of the object's screen image to one width-to-height ratio, by moving and sizing its
+// rect each frame before the GUI is drawn: keeping its width or its height, or as the largest rect that
+// fits inside the frame around it or the smallest that covers it, centred. The frame is `frame` (GUI
+// space), or the whole screen while that has no size. Used where a camera picture fills a view.
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 
-enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+// Off leaves the rect alone; KeepWidth sets the height from the width, KeepHeight the width from the
+// height; Inside fits the frame, Cover covers it.
+enum class FitMode { Off, KeepWidth, KeepHeight, Inside, Cover };
 
 class AspectRatioFitter : public Behaviour {
   public:
-    AspectMode aspectMode = AspectMode::None;
-    float aspectRatio = 1;  // width / height
-    Rect parent;
+    FitMode mode = FitMode::Off;
+    float ratio = 1;  // width / height
+    Rect frame;
 
     void LateUpdate() override;
-    // The rect of that mode and ratio for the current rect within the parent; a ratio that is not above
+    // The rect of that mode and ratio for the current rect within the frame; a ratio that is not above
     // 0 leaves the rect as it is.
-    static Rect Fit(const Rect& current, const Rect& parent, AspectMode mode, float ratio);
+    static Rect Fit(const Rect& current, const Rect& frame, FitMode mode, float ratio);
 };

@@ -17,24 +17,24 @@ namespace {
 TEST(AspectRatioFitter, EachModeGivesItsRect) {
     struct Case {
         const char* name;
-        AspectMode mode;
+        FitMode mode;
         float ratio;
         Rect expected;
     };
-    const Rect current(10, 20, 300, 100), parent(0, 0, 960, 640);
+    const Rect current(10, 20, 300, 100), frame(0, 0, 960, 640);
     const Case cases[] = {
-        {"none", AspectMode::None, 2, current},
-        {"width controls height", AspectMode::WidthControlsHeight, 2, Rect(10, 20, 300, 150)},
-        {"height controls width", AspectMode::HeightControlsWidth, 2, Rect(10, 20, 200, 100)},
-        {"fit a narrower picture", AspectMode::FitInParent, 4.0f / 3, Rect(53.333f, 0, 853.333f, 640)},
-        {"fit a wider picture", AspectMode::FitInParent, 2, Rect(0, 80, 960, 480)},
-        {"envelop a narrower picture", AspectMode::EnvelopeParent, 4.0f / 3, Rect(0, -40, 960, 720)},
-        {"envelop a wider picture", AspectMode::EnvelopeParent, 2, Rect(-160, 0, 1280, 640)},
-        {"no ratio", AspectMode::FitInParent, 0, current},
+        {"off", FitMode::Off, 2, current},
+        {"keep the width", FitMode::KeepWidth, 2, Rect(10, 20, 300, 150)},
+        {"keep the height", FitMode::KeepHeight, 2, Rect(10, 20, 200, 100)},
+        {"fit a narrower picture", FitMode::Inside, 4.0f / 3, Rect(53.333f, 0, 853.333f, 640)},
+        {"fit a wider picture", FitMode::Inside, 2, Rect(0, 80, 960, 480)},
+        {"cover with a narrower picture", FitMode::Cover, 4.0f / 3, Rect(0, -40, 960, 720)},
+        {"cover with a wider picture", FitMode::Cover, 2, Rect(-160, 0, 1280, 640)},
+        {"no ratio", FitMode::Inside, 0, current},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rect r = AspectRatioFitter::Fit(current, parent, c.mode, c.ratio);
+        const Rect r = AspectRatioFitter::Fit(current, frame, c.mode, c.ratio);
         EXPECT_NEAR(r.x, c.expected.x, 1e-2f);
         EXPECT_NEAR(r.y, c.expected.y, 1e-2f);
         EXPECT_NEAR(r.width, c.expected.width, 1e-2f);
@@ -51,8 +51,8 @@ TEST(RawImage, DrawsItsTextureFittedTurnedAndAtItsDepth) {
     image->depth = 5;
     o->transform()->setLocalEulerAngles(Vector3(0, 0, 90));
     auto* fitter = o->AddComponent<AspectRatioFitter>();
-    fitter->aspectMode = AspectMode::FitInParent;
-    fitter->aspectRatio = 2;
+    fitter->mode = FitMode::Inside;
+    fitter->ratio = 2;
     Engine::instance().tick(0.02);
     const auto textures = GUI::drawList().ofKind(GUIDrawKind::Texture);
     ASSERT_EQ(textures.size(), 1u);

@@ -185,7 +185,7 @@ class CameraBackgroundTest : public CameraScriptsTest {
         GameObject* o = GameObject::Create("Camera Picture");
         image = o->AddComponent<RawImage>();
         fitter = o->AddComponent<AspectRatioFitter>();
-        fitter->aspectMode = AspectMode::FitInParent;
+        fitter->mode = FitMode::Inside;
         return o->AddComponent<CameraAsBackground>();
     }
     // Draws the last GUI pass.
@@ -226,7 +226,7 @@ TEST_F(CameraBackgroundTest, ThePictureIsTurnedUprightFittedAndUnmirrored) {
         EXPECT_EQ(image->texture, bg->cam->texture());
         tickFor(0.3);
         EXPECT_NEAR(Mathf::DeltaAngle(c.turn, image->rotation()), 0, 1e-3f);
-        EXPECT_FLOAT_EQ(fitter->aspectRatio, 640.0f / 480.0f);
+        EXPECT_FLOAT_EQ(fitter->ratio, 640.0f / 480.0f);
         EXPECT_EQ(image->uvRect, c.mirrored ? Rect(1, 0, -1, 1) : Rect(0, 0, 1, 1));
 
         // As drawn, the arrow points up at the top left and the bars run from white to blue.
@@ -275,11 +275,11 @@ TEST_F(CameraBackgroundTest, NothingIsReadBeforeTheCameraIsOpenOrWhilePicturesAr
     SetUp();
     DeviceCamera::UseSimulated({80, 60, 90, true, 0.3});
     CameraAsBackground* narrow = background();
-    fitter->aspectRatio = 2;
+    fitter->ratio = 2;
     tickFor(1.0);
     EXPECT_EQ(narrow->cam->width(), 80);
     EXPECT_EQ(image->rotation(), 0);
-    EXPECT_FLOAT_EQ(fitter->aspectRatio, 2);
+    EXPECT_FLOAT_EQ(fitter->ratio, 2);
     EXPECT_EQ(image->uvRect, Rect(0, 0, 1, 1));
 
     // Switched off, the camera stops.
