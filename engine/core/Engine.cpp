@@ -732,10 +732,11 @@ void Engine::runStarts() {
     compactLists();
 }
 
-void Engine::runStep(Step step, void (Behaviour::*callback)(), size_t limit) {
+void Engine::runStep(Step step, void (Behaviour::*callback)()) {
     ++stepping_;
     const std::vector<Behaviour*>& list = steps_[step];
-    for (size_t i = 0; i < list.size() && i < limit; ++i) {
+    // Behaviours added during the step have not started, so it passes them by.
+    for (size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
         if (b && b->started && callable(b)) (b->*callback)();
     }
@@ -776,7 +777,7 @@ void Engine::tick(double dt) {
     if (fixedAccum_ < 0) fixedAccum_ = 0;
 
     // 5. Update
-    runStep(kUpdateStep, &Behaviour::Update, steps_[kUpdateStep].size());
+    runStep(kUpdateStep, &Behaviour::Update);
 
     // 6. invocations and routines
     runScheduler();

@@ -126,7 +126,7 @@ private:
     void queueStart(Behaviour* b);
     void runStarts();
     enum Step { kFixedStep, kUpdateStep, kLateStep, kGUIStep, kSteps };
-    void runStep(Step step, void (Behaviour::*callback)(), size_t limit = SIZE_MAX);
+    void runStep(Step step, void (Behaviour::*callback)());
     void forget(const std::vector<const Component*>& gone);  // sorted
     void compactLists();
     void runScheduler();
