@@ -95,17 +95,12 @@ const MeshCollider::Outline& MeshCollider::outline() const {
     outline_.version = m->version();
     outline_.vertices = m->vertices.size();
     outline_.triangles = m->triangles.size();
-    // The triangles MeshTree keeps: indices in range, finite corners.
     const auto& v = m->vertices;
     const auto& idx = m->triangles;
-    const int n = static_cast<int>(v.size());
-    auto finite = [](Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
     Vector3 mn, mx;
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         const int c[3] = {idx[i], idx[i + 1], idx[i + 2]};
-        if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= n || c[1] >= n || c[2] >= n || !finite(v[c[0]]) ||
-            !finite(v[c[1]]) || !finite(v[c[2]]))
-            continue;
+        if (!MeshTree::Keeps(v, c[0], c[1], c[2])) continue;
         if (!outline_.any) mn = mx = v[c[0]];
         outline_.any = true;
         // As the tree grows its root box, so that both boxes are the same to the bit.

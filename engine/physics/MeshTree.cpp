@@ -33,15 +33,19 @@ float rayBox(Vector3 o, Vector3 inv, Vector3 mn, Vector3 mx, float maxT) {
 }
 }  // namespace
 
+bool MeshTree::Keeps(const std::vector<Vector3>& v, int i0, int i1, int i2) {
+    const int n = static_cast<int>(v.size());
+    return i0 >= 0 && i1 >= 0 && i2 >= 0 && i0 < n && i1 < n && i2 < n && finite(v[i0]) && finite(v[i1]) &&
+           finite(v[i2]);
+}
+
 MeshTree::MeshTree(const Mesh& mesh) {
     const auto& v = mesh.vertices;
     const auto& idx = mesh.triangles;
-    const int n = static_cast<int>(v.size());
     tris_.reserve(idx.size() / 3);
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         int i0 = idx[i], i1 = idx[i + 1], i2 = idx[i + 2];
-        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n || !finite(v[i0]) || !finite(v[i1]) ||
-            !finite(v[i2])) {
+        if (!Keeps(v, i0, i1, i2)) {
             ++skipped_;
             continue;
         }

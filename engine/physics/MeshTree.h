@@ -22,6 +22,8 @@ class MeshTree {
 
     // Triangles with an index out of range or a non-finite corner are left out.
     explicit MeshTree(const Mesh& mesh);
+    // Whether the tree keeps the triangle of these corner indices.
+    static bool Keeps(const std::vector<Vector3>& vertices, int i0, int i1, int i2);
 
     int triangleCount() const { return static_cast<int>(tris_.size()); }
     int skippedTriangles() const { return skipped_; }
