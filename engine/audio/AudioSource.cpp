@@ -108,6 +108,15 @@ void AudioSource::Update() {
     }
 }
 
+void AudioSource::stopEndedVoices(AudioBackend& backend) {
+    for (int id : endedVoices_) backend.stop(id);
+    endedVoices_.clear();
+}
+
+float AudioSource::baseVolume(float master) const {
+    return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * master;
+}
+
 void AudioSource::syncVoice(AudioBackend& backend, Voice& v, float vol, bool loops, bool held) {
     if (!v.id) return;
     if (vol != v.volume) backend.setVolume(v.id, vol);
@@ -119,9 +128,8 @@ void AudioSource::syncVoice(AudioBackend& backend, Voice& v, float vol, bool loo
 }
 
 void AudioSource::syncVoices(AudioBackend& backend, float master, bool holdAll) {
-    for (int id : endedVoices_) backend.stop(id);
-    endedVoices_.clear();
-    const float base = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * master;
+    stopEndedVoices(backend);
+    const float base = baseVolume(master);
 
     if (starts_ != startSent_ || !playing_) {
         if (main_.id) backend.stop(main_.id);
@@ -152,9 +160,8 @@ void AudioSource::leaveVoices(AudioBackend& backend, float master, bool holdAll)
         releaseVoices(backend);
         return;
     }
-    for (int id : endedVoices_) backend.stop(id);
-    endedVoices_.clear();
-    const float base = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * master;
+    stopEndedVoices(backend);
+    const float base = baseVolume(master);
     if (playing_ && !loop) {
         if (starts_ != startSent_) {
             if (main_.id) backend.stop(main_.id);
@@ -175,8 +182,7 @@ void AudioSource::leaveVoices(AudioBackend& backend, float master, bool holdAll)
 }
 
 void AudioSource::releaseVoices(AudioBackend& backend) {
-    for (int id : endedVoices_) backend.stop(id);
-    endedVoices_.clear();
+    stopEndedVoices(backend);
     if (main_.id) backend.stop(main_.id);
     main_ = Voice{};
     // A later backend starts what is still playing afresh, but not one-shots already heard.

@@ -73,6 +73,9 @@ class AudioSource : public Behaviour {
         Voice voice;
     };
     void syncVoice(AudioBackend& backend, Voice& v, float volume, bool loops, bool held);
+    void stopEndedVoices(AudioBackend& backend);
+    // The main clip's volume on the device: the source's own, muted or not, times `master`.
+    float baseVolume(float master) const;
 
     bool playing_ = false;
     bool paused_ = false;
