@@ -1,13 +1,12 @@
 #include "engine/input/InputScript.h"
 
-#include "engine/platform/Files.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "engine/platform/Files.h"
 
 namespace {
 

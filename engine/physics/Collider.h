@@ -5,7 +5,6 @@
 //
 // Triggers are found by raycasts (unless a query says otherwise, see Physics.h) but never block
 // rigid bodies or character controllers; they report OnTriggerEnter/OnTriggerExit instead.
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/PoseWatch.h"
