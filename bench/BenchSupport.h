@@ -31,6 +31,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WorkerPool.h"
 #include "map/location/BrainC.h"
+#include "map/models/TileManagerKel.h"
 #include "scenes/SceneRegistry.h"
 #include "services/staticV.h"
 
@@ -209,6 +210,16 @@ inline Brain* LoadMapScene(const std::string& folder) {
     RegisterGameScenes();
     if (!Engine::instance().loadSceneNow("SceneMap")) return nullptr;
     return FindObjectOfType<Brain>();
+}
+
+// The tiles of the map's tile manager that hold their data (0 without a manager).
+inline size_t BuiltTiles() {
+    auto* manager = FindObjectOfType<Kartovel::Models::TileManagerKel>();
+    if (!manager) return 0;
+    size_t n = 0;
+    for (auto& [k, t] : manager->Tiles)
+        if (t && t->Data) ++n;
+    return n;
 }
 
 // Whether every spawner on the block has made all its attempts (each places its animals or pickups
