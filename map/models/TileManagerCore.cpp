@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/AppPaths.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
@@ -96,6 +97,10 @@ void TileManagerCore::InitLayers() {
 
 std::string TileManagerCore::PluginLayers() const {
     return joinedLayers(GetComponentsInChildren<Plugins::Plugin>());
+}
+
+std::filesystem::path TileManagerCore::CacheFolderFor(const std::string& relativePath, int zoom) {
+    return (AppPaths::PersistentDataPath() / Extensions::Format(relativePath, zoom)).lexically_normal();
 }
 
 std::string TileManagerCore::CacheFilePrefix(const std::string& layers) {
