@@ -14,7 +14,8 @@ std::string CopyMapData::FileNameFor(int x, int y) {
 std::string CopyMapData::CacheNameFor(int x, int y) const {
     const Kartovel::Models::TileManagerKel* tiles = tileManager.get();
     if (!tiles) return FileNameFor(x, y);
-    return tiles->SeedFilePrefix() + "_" + std::to_string(x) + "_" + std::to_string(y);
+    return Kartovel::Models::TileManagerCore::CacheFileName(tiles->PluginLayers(),
+                                                            Kartovel::Helpers::VectorD::Vector2d(x, y));
 }
 
 std::filesystem::path CopyMapData::CacheFolder() const {
