@@ -215,7 +215,9 @@ void TileManagerCore::ParseTileText(TileManagerCore* manager, Tile* tile, std::s
         [self = ObjectRef<TileManagerCore>(manager), ref = ObjectRef<Tile>(tile), original, from,
          cacheFile = std::move(cacheFile), url = std::move(url), layers = std::move(layers),
          tileTms](std::shared_ptr<const JsonDocument> doc) {
-            TileTextParsed(self.get(), ref.get(), std::move(doc), original ? *original : std::string(), from,
+            // Both branches lvalues, so that the reply is not copied once more.
+            static const std::string none;
+            TileTextParsed(self.get(), ref.get(), std::move(doc), original ? *original : none, from,
                            cacheFile, url, layers, tileTms);
         });
 }
