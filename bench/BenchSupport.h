@@ -239,6 +239,21 @@ inline bool SpawnsDone() {
     return spawners > 0;
 }
 
+// Loads the map scene (see LoadMapScene) and runs it at 60 frames a second until the map screen shows
+// over the whole block; null when it does not get there. With `settled`, also until every spawner has
+// filled its tile, so that the frames measured are those of the map with all its spawns.
+inline Brain* StartMapScene(const std::string& folder, bool settled) {
+    Brain* brain = LoadMapScene(folder);
+    for (int i = 0; i < 1800 && brain; ++i) {
+        Engine::instance().tick(1.0 / 60);
+        auto* tiles = FindObjectOfType<Kartovel::Models::TileManagerKel>();
+        if (brain->guiStatus == 2 && tiles && tiles->Tiles.size() == 25 && i > 120 &&
+            (!settled || SpawnsDone()))
+            break;
+    }
+    return brain && brain->guiStatus == 2 ? brain : nullptr;
+}
+
 }  // namespace BenchSupport
 
 // The two parses of the block as rows of a bench's own table, for its ratios to be read against.
