@@ -31,6 +31,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WorkerPool.h"
 #include "map/location/BrainC.h"
+#include "map/models/TileManagerKel.h"
 #include "scenes/SceneRegistry.h"
 #include "services/staticV.h"
 
@@ -211,6 +212,16 @@ inline Brain* LoadMapScene(const std::string& folder) {
     return FindObjectOfType<Brain>();
 }
 
+// The tiles of the map's tile manager that hold their data (0 without a manager).
+inline size_t BuiltTiles() {
+    auto* manager = FindObjectOfType<Kartovel::Models::TileManagerKel>();
+    if (!manager) return 0;
+    size_t n = 0;
+    for (auto& [k, t] : manager->Tiles)
+        if (t && t->Data) ++n;
+    return n;
+}
+
 // Whether every spawner on the block has made all its attempts (each places its animals or pickups
 // within one frame once its tile is built and the map is under the player).
 inline bool SpawnsDone() {
@@ -226,6 +237,21 @@ inline bool SpawnsDone() {
         }
     }
     return spawners > 0;
+}
+
+// Loads the map scene (see LoadMapScene) and runs it at 60 frames a second until the map screen shows
+// over the whole block; null when it does not get there. With `settled`, also until every spawner has
+// filled its tile, so that the frames measured are those of the map with all its spawns.
+inline Brain* StartMapScene(const std::string& folder, bool settled) {
+    Brain* brain = LoadMapScene(folder);
+    for (int i = 0; i < 1800 && brain; ++i) {
+        Engine::instance().tick(1.0 / 60);
+        auto* tiles = FindObjectOfType<Kartovel::Models::TileManagerKel>();
+        if (brain->guiStatus == 2 && tiles && tiles->Tiles.size() == 25 && i > 120 &&
+            (!settled || SpawnsDone()))
+            break;
+    }
+    return brain && brain->guiStatus == 2 ? brain : nullptr;
 }
 
 }  // namespace BenchSupport

@@ -79,18 +79,9 @@ void sceneSet(GameObject* root) {
     AddMapPlugins(root, false);
 }
 
-// Cache read, parse and the plug-ins for all 25 tiles in one frame.
-// Whether every tile of the block has had its plug-ins run.
-bool blockBuilt() {
-    auto* manager = FindObjectOfType<TileManagerKel>();
-    if (!manager || manager->Tiles.size() != 25) return false;
-    for (auto& [k, t] : manager->Tiles)
-        if (!t || !t->Data) return false;
-    return true;
-}
-
-// With `workers`, parses run on the worker pool as in the game and frames tick until the block is
-// built (its wall time); else all in one frame on one thread.
+// Cache read, parse and the plug-ins for all 25 tiles. With `workers`, parses run on the worker pool
+// as in the game and frames tick until the block is built (its wall time); else all in one frame on
+// one thread.
 void cacheToMeshes(benchmark::State& state, void (*plugins)(GameObject*), bool workers = false) {
     setUp();
     WorkerPool::setInline(!workers);
@@ -108,7 +99,7 @@ void cacheToMeshes(benchmark::State& state, void (*plugins)(GameObject*), bool w
         plugins(root);
         const double s = SecondsOf([&] {
             Engine::instance().tick(0.02);
-            while (workers && !blockBuilt()) {
+            while (workers && BuiltTiles() < 25) {
                 if (MainThread::pending() == 0) std::this_thread::yield();
                 Engine::instance().tick(0.0);
             }

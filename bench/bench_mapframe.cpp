@@ -11,27 +11,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/Screen.h"
-#include "map/models/TileManagerKel.h"
 
 namespace {
 
-using Kartovel::Models::TileManagerKel;
-
 constexpr double kFrame = 1.0 / 60;
 
-// Loads the map scene and runs it until the map screen shows over the whole block; null when it does
-// not get there. With `settled`, also until every spawner has filled its tile, so that the frames
-// measured are those of the map with all its spawns.
 Brain* startMap(bool settled = true) {
-    Brain* brain = BenchSupport::LoadMapScene("fenwisp-bench-map");
-    for (int i = 0; i < 1800 && brain; ++i) {
-        Engine::instance().tick(kFrame);
-        auto* tiles = FindObjectOfType<TileManagerKel>();
-        if (brain->guiStatus == 2 && tiles && tiles->Tiles.size() == 25 && i > 120 &&
-            (!settled || BenchSupport::SpawnsDone()))
-            break;
-    }
-    return brain && brain->guiStatus == 2 ? brain : nullptr;
+    return BenchSupport::StartMapScene("fenwisp-bench-map", settled);
 }
 
 void report(benchmark::State& state) {

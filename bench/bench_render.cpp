@@ -26,15 +26,10 @@ constexpr double kFrame = 1.0 / 60;
 
 // The map scene on the map screen over the whole block with its spawns, built once per run.
 bool startMap() {
-    static bool ready = [] {
-        Brain* brain = BenchSupport::LoadMapScene("fenwisp-bench-render");
-        // Every tile's factories have run, the map screen is up and the spawners are done.
-        for (int i = 0; i < 1800 && brain; ++i) {
-            Engine::instance().tick(kFrame);
-            if (i > 120 && BenchSupport::SpawnsDone()) break;
-        }
+    static const bool ready = [] {
+        Brain* brain = BenchSupport::StartMapScene("fenwisp-bench-render", true);
         auto* tiles = FindObjectOfType<TileManagerKel>();
-        return brain && brain->guiStatus == 2 && tiles && tiles->Tiles.size() == 25;
+        return brain && tiles && tiles->Tiles.size() == 25;
     }();
     return ready;
 }

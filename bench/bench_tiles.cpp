@@ -34,15 +34,6 @@ void buildMap() {
             ->layer = layer;
 }
 
-size_t builtTiles() {
-    auto* manager = FindObjectOfType<TileManagerKel>();
-    if (!manager) return 0;
-    size_t n = 0;
-    for (auto& [k, t] : manager->Tiles)
-        if (t && t->Data) ++n;
-    return n;
-}
-
 void setUp(bool inlineParse) {
     InstallEngineOnce();
     UseBlockCache(inlineParse);
@@ -63,7 +54,7 @@ void BM_CacheToBuiltTiles_Serial(benchmark::State& state) {
         state.SetIterationTime(s);
         spent += s;
         base.sample();
-        if (builtTiles() != 25) state.SkipWithError("the block was not built in one frame");
+        if (BuiltTiles() != 25) state.SkipWithError("the block was not built in one frame");
     }
     Engine::reset();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes()));
@@ -82,7 +73,7 @@ void BM_CacheToBuiltTiles_Workers(benchmark::State& state) {
         BrainC::totalTiles = 0;
         buildMap();
         const double s = SecondsOf([&] {
-            while (builtTiles() < 25) {
+            while (BuiltTiles() < 25) {
                 Engine::instance().tick(0.0);
                 ++frames;
                 if (MainThread::pending() == 0) std::this_thread::yield();

@@ -5,7 +5,6 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
-#include "map/helpers/Extensions.h"
 #include "map/models/TileManagerKel.h"
 
 std::string CopyMapData::FileNameFor(int x, int y) {
@@ -15,14 +14,14 @@ std::string CopyMapData::FileNameFor(int x, int y) {
 std::string CopyMapData::CacheNameFor(int x, int y) const {
     const Kartovel::Models::TileManagerKel* tiles = tileManager.get();
     if (!tiles) return FileNameFor(x, y);
-    return tiles->SeedFilePrefix() + "_" + std::to_string(x) + "_" + std::to_string(y);
+    return Kartovel::Models::TileManagerCore::CacheFileName(tiles->PluginLayers(),
+                                                            Kartovel::Helpers::VectorD::Vector2d(x, y));
 }
 
 std::filesystem::path CopyMapData::CacheFolder() const {
     if (const Kartovel::Models::TileManagerKel* tiles = tileManager.get()) return tiles->CacheFolder();
-    return (AppPaths::PersistentDataPath() / Kartovel::Helpers::Extensions::Format(
-                                                 Kartovel::Models::TileManagerKel::kRelativeCachePath, kZoom))
-        .lexically_normal();
+    return Kartovel::Models::TileManagerCore::CacheFolderFor(
+        Kartovel::Models::TileManagerKel::kRelativeCachePath, kZoom);
 }
 
 std::string CopyMapData::MarkerFileName() const {

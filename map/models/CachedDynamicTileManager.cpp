@@ -1,14 +1,11 @@
 #include "map/models/CachedDynamicTileManager.h"
 
-#include "engine/platform/AppPaths.h"
 #include "engine/platform/Files.h"
-#include "map/helpers/Extensions.h"
 
 namespace Kartovel::Models {
 
 void CachedDynamicTileManager::Start() {
-    CacheFolderPath = (AppPaths::PersistentDataPath() / Helpers::Extensions::Format(RelativeCachePath, Zoom))
-                          .lexically_normal();
+    CacheFolderPath = CacheFolderFor(RelativeCachePath, Zoom);
     if (!Files::IsDirectory(CacheFolderPath)) Files::CreateDirectories(CacheFolderPath);
     Files::RemoveStaleTemporaries(CacheFolderPath);
     DynamicTileManager::Start();

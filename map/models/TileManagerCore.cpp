@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/AppPaths.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
@@ -96,6 +97,10 @@ void TileManagerCore::InitLayers() {
 
 std::string TileManagerCore::PluginLayers() const {
     return joinedLayers(GetComponentsInChildren<Plugins::Plugin>());
+}
+
+std::filesystem::path TileManagerCore::CacheFolderFor(const std::string& relativePath, int zoom) {
+    return (AppPaths::PersistentDataPath() / Extensions::Format(relativePath, zoom)).lexically_normal();
 }
 
 std::string TileManagerCore::CacheFilePrefix(const std::string& layers) {
@@ -210,7 +215,9 @@ void TileManagerCore::ParseTileText(TileManagerCore* manager, Tile* tile, std::s
         [self = ObjectRef<TileManagerCore>(manager), ref = ObjectRef<Tile>(tile), original, from,
          cacheFile = std::move(cacheFile), url = std::move(url), layers = std::move(layers),
          tileTms](std::shared_ptr<const JsonDocument> doc) {
-            TileTextParsed(self.get(), ref.get(), std::move(doc), original ? *original : std::string(), from,
+            // Both branches lvalues, so that the reply is not copied once more.
+            static const std::string none;
+            TileTextParsed(self.get(), ref.get(), std::move(doc), original ? *original : none, from,
                            cacheFile, url, layers, tileTms);
         });
 }

@@ -60,6 +60,8 @@ class TileManagerCore : public Behaviour {
     // The layer tags of the factory plug-ins as they stand, joined as _tileLayers is (also before the
     // manager has started, for the cache's seeding).
     std::string PluginLayers() const;
+    // The cache folder for a path relative to the persistent-data folder, {0} standing for the zoom.
+    static std::filesystem::path CacheFolderFor(const std::string& relativePath, int zoom);
     // The cache file name of a tile: CacheFilePrefix(layers), then _x_y.
     static std::string CacheFileName(const std::string& layers, Vector2d tileTms);
     // The layers with "," turned into "_".

@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/AppPaths.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "map/helpers/Extensions.h"
@@ -72,7 +71,7 @@ std::filesystem::path TileManagerKel::CacheFile(Vector2d tileTms) const {
 }
 
 std::filesystem::path TileManagerKel::CacheFolder() const {
-    return (AppPaths::PersistentDataPath() / Extensions::Format(RelativeCachePath, Zoom)).lexically_normal();
+    return CacheFolderFor(RelativeCachePath, Zoom);
 }
 
 std::string TileManagerKel::SeedFilePrefix() const {

@@ -1,13 +1,12 @@
 #include "map/helpers/Search/SearchPlace.h"
 
-#include <cmath>
-
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Url.h"
+#include "map/factories/FeatureReader.h"
 #include "map/models/TileManager.h"
 
 namespace Kartovel::Helpers::Search {
@@ -76,15 +75,15 @@ bool SearchPlace::DataProcessing(const std::string& success) {
     for (const JsonValue feature : features) {
         const JsonValue coordinates = feature["geometry"]["coordinates"];
         const JsonValue label = feature["properties"]["label"];
-        const double lon = coordinates[0].asDouble(), lat = coordinates[1].asDouble();
         // The lenient reader takes NaN and Infinity; a place off the globe is no place.
         if (!coordinates[0].isNumber() || !coordinates[1].isNumber() || !label.isString() ||
-            !(std::abs(lon) <= 180) || !(std::abs(lat) <= 90)) {
+            !Models::Factories::FeatureReader::IsPosition(coordinates)) {
             ++skipped;
             continue;
         }
         SearchData data;
-        data.coordinates = Vector2(static_cast<float>(lon), static_cast<float>(lat));
+        data.coordinates = Vector2(static_cast<float>(coordinates[0].asDouble()),
+                                   static_cast<float>(coordinates[1].asDouble()));
         data.label = label.asString();
         DataStructure->dataChache.push_back(std::move(data));
     }
