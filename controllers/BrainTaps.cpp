@@ -185,24 +185,22 @@ void Brain::flattenNearestBuilding(const Vector3& c) {
     int nearestIndex = -1;
     float best = std::numeric_limits<float>::infinity();
     for (GameObject* b : GameObject::FindGameObjectsWithTag("Buildings")) {
+        Transform* t = b->transform();
         auto* footprints = b->GetComponent<Kartovel::Models::BuildingFootprints>();
+        int index = -1;
+        float d;
         if (footprints && !footprints->Buildings.empty()) {
-            Transform* t = b->transform();
             Vector3 closest;
-            const int i = footprints->Nearest(t->InverseTransformPoint(c), nullptr, &closest);
-            const float d = i < 0 ? best : (t->TransformPoint(closest) - c).sqrMagnitude();
-            if (d < best) {
-                best = d;
-                nearest = b;
-                nearestIndex = i;
-            }
-            continue;
+            index = footprints->Nearest(t->InverseTransformPoint(c), nullptr, &closest);
+            if (index < 0) continue;
+            d = (t->TransformPoint(closest) - c).sqrMagnitude();
+        } else {
+            d = (t->position() - c).sqrMagnitude();
         }
-        const float d = (b->transform()->position() - c).sqrMagnitude();
         if (d < best) {
             best = d;
             nearest = b;
-            nearestIndex = -1;
+            nearestIndex = index;
         }
     }
     if (nearest) {
