@@ -77,8 +77,7 @@ void Brain::objectTouched() {
         }
         const int n = pickupExperience(name);
         // A pickup without a known kind gives nothing, so it shows no experience either.
-        const bool known =
-            contains(name, "Insight") || contains(name, "Medicine") || contains(name, "Energy");
+        bool known = true;
         if (contains(name, "Insight")) {
             playSound(12);
             tempString = "Insight";
@@ -97,6 +96,8 @@ void Brain::objectTouched() {
             spiritEnergyUp(5);
             spiritLevelUp(n);
             pickup->touched(3);
+        } else {
+            known = false;
         }
         player->transform()->LookAt(lookatRotation);
         pickup->activated = true;
