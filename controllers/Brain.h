@@ -294,6 +294,8 @@ class Brain : public Behaviour {
     void updateHerdStringArrayLength();
     void checkLevelUp();
     void saveHerdCharacter();
+    // The selected member's nickname, or the prompt while it has none.
+    std::string nicknameShown() const;
     // The herd name, or the prompt while there is none.
     std::string herdNameShown() const;
     // The herd name into inputFieldHerd and onto the herd stage's name text.

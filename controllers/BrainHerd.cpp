@@ -86,8 +86,7 @@ void Brain::setupHerdCharacters() {
 
         PlayerModel* pm = model->GetComponent<PlayerModel>();
         if (!pm) continue;
-        std::string name = R::Text(herdStringArray, R::Nickname);
-        if (name.empty()) name = kNicknamePrompt;
+        const std::string name = nicknameShown();
         inputFieldName = name;
         if (GameObject* anchor = pm->heightObj.get(); anchor && EnemyIDName) {
             GameObject* label = Instantiate(EnemyIDName, anchor->transform());
@@ -109,6 +108,11 @@ void Brain::setupHerdCharacters() {
     getHerdStringArraySelected(herdNoSelected - 1);
     setHerdSelected(herdNoSelected - 1);
     showHerdName();
+}
+
+std::string Brain::nicknameShown() const {
+    const std::string nickname = R::Text(herdStringArray, R::Nickname);
+    return nickname.empty() ? kNicknamePrompt : nickname;
 }
 
 std::string Brain::herdNameShown() const {
@@ -137,8 +141,7 @@ void Brain::setHerdSelected(int selected) {
         static_cast<float>(StatFormulas::maxHealth(stats ? stats->animalLives : 0, level, stars));
     if (healthBarHerd > healthBarHerdMax) healthBarHerd = healthBarHerdMax;
 
-    inputFieldName = R::Text(herdStringArray, R::Nickname);
-    if (inputFieldName.empty()) inputFieldName = kNicknamePrompt;
+    inputFieldName = nicknameShown();
     if (pm) CurMaterialOrigHerd = pm->CurMaterialOrigHerd;
 
     selectedSpiritColour = herdField(selectingSpiritForm ? R::SpiritColour : R::AnimalColour);
@@ -260,8 +263,7 @@ void Brain::saveHerdCharacter() {
         R::Set(herdStringArray, R::AnimalColour, std::to_string(selectedSpiritColour));
     }
     // A nickname cleared by a rename shows the prompt again.
-    const std::string nickname = R::Text(herdStringArray, R::Nickname);
-    if (TextMesh* text = herdNameText.get()) text->text = nickname.empty() ? kNicknamePrompt : nickname;
+    if (TextMesh* text = herdNameText.get()) text->text = nicknameShown();
     setHerdStringArrayAll(herdNoSelected - 1);
     if (herdNoSelected == 1) getHerdAlpha();
 }

@@ -168,8 +168,7 @@ void Brain::herdGUI() {
         playSound(1);
         inputFieldActive = 0;
         // Both texts go back to what is stored, so the next entry opens with it.
-        const std::string nick = HerdMemberRecord::Text(herdStringArray, HerdMemberRecord::Nickname);
-        inputFieldName = nick.empty() ? kNicknamePrompt : nick;
+        inputFieldName = nicknameShown();
         inputFieldHerd = herdNameShown();
         return;
     }
@@ -195,7 +194,7 @@ void Brain::herdGUI() {
             const std::string name = filter(inputFieldName);
             HerdMemberRecord::Set(herdStringArray, HerdMemberRecord::Nickname,
                                   name == kNicknamePrompt ? std::string() : name);
-            inputFieldName = name.empty() ? kNicknamePrompt : name;
+            inputFieldName = nicknameShown();
             saveHerdCharacter();
         }
         inputFieldActive = 0;

@@ -5,7 +5,6 @@
 #include "controllers/Brain.h"
 #include "controllers/MapStep.h"
 #include "controllers/SmoothDamp.h"
-#include "creatures/AnimalStats.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"

@@ -4,7 +4,6 @@
 #include "controllers/MapControls.h"
 #include "creatures/AnimalStats.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUISkin.h"

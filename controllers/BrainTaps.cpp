@@ -77,8 +77,7 @@ void Brain::objectTouched() {
         }
         const int n = pickupExperience(name);
         // A pickup without a known kind gives nothing, so it shows no experience either.
-        const bool known =
-            contains(name, "Insight") || contains(name, "Medicine") || contains(name, "Energy");
+        bool known = true;
         if (contains(name, "Insight")) {
             playSound(12);
             tempString = "Insight";
@@ -97,6 +96,8 @@ void Brain::objectTouched() {
             spiritEnergyUp(5);
             spiritLevelUp(n);
             pickup->touched(3);
+        } else {
+            known = false;
         }
         player->transform()->LookAt(lookatRotation);
         pickup->activated = true;
@@ -185,24 +186,22 @@ void Brain::flattenNearestBuilding(const Vector3& c) {
     int nearestIndex = -1;
     float best = std::numeric_limits<float>::infinity();
     for (GameObject* b : GameObject::FindGameObjectsWithTag("Buildings")) {
+        Transform* t = b->transform();
         auto* footprints = b->GetComponent<Kartovel::Models::BuildingFootprints>();
+        int index = -1;
+        float d;
         if (footprints && !footprints->Buildings.empty()) {
-            Transform* t = b->transform();
             Vector3 closest;
-            const int i = footprints->Nearest(t->InverseTransformPoint(c), nullptr, &closest);
-            const float d = i < 0 ? best : (t->TransformPoint(closest) - c).sqrMagnitude();
-            if (d < best) {
-                best = d;
-                nearest = b;
-                nearestIndex = i;
-            }
-            continue;
+            index = footprints->Nearest(t->InverseTransformPoint(c), nullptr, &closest);
+            if (index < 0) continue;
+            d = (t->TransformPoint(closest) - c).sqrMagnitude();
+        } else {
+            d = (t->position() - c).sqrMagnitude();
         }
-        const float d = (b->transform()->position() - c).sqrMagnitude();
         if (d < best) {
             best = d;
             nearest = b;
-            nearestIndex = -1;
+            nearestIndex = index;
         }
     }
     if (nearest) {

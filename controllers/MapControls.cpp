@@ -16,7 +16,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/core/Routine.h"
 
 void MapControls::PlaySound(const std::vector<ObjectRef<GameObject>>& sounds, int index) {
     if (index < 0 || index >= static_cast<int>(sounds.size())) return;
