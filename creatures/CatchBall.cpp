@@ -44,10 +44,10 @@ void CatchBall::Update() {
 }
 
 void CatchBall::FixedUpdate() {
+    if (!isCurve) return;
     CatchThrower* t = thrower();
     Transform* target = t ? t->target.get() : nullptr;
     const float r = target ? target->position().z - transform()->position().z : 0.0f;
-    if (!isCurve) return;
     // The drift sets in once the ball has covered 1/9.5 of its way to the target.
     if (r > throwPos - throwPos / 9.5f) return;
     if (!isWind) StartCoroutine(wind(rules.windSpan));

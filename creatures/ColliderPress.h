@@ -16,7 +16,6 @@ class ColliderPress {
         bool up = false;    // the hold ended
     };
     Steps poll(const Camera* camera, const GameObject* object);
-    bool held() const { return held_; }
 
   private:
     bool held_ = false;

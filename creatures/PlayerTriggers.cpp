@@ -12,7 +12,7 @@ void PlayerTriggers::OnTriggerEnter(Collider* other) {
     const GameObject* volume = other ? other->gameObject() : nullptr;
     if (!volume) return;
     const std::string& name = volume->name;
-    if (name.rfind("Trigger", 0) != 0 || name.rfind("TriggerPond", 0) != 0) return;
+    if (name.rfind("TriggerPond", 0) != 0) return;
     staticV::spiritEnergy = staticV::spiritEnergyMax;
     // Stored at once: a run that ends before the next change of energy keeps the refill.
     if (GameObject* b = GameObject::Find("Brain"))

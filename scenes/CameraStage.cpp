@@ -26,7 +26,6 @@
 #include "engine/input/InputInjector.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Terrain.h"
 #include "scenes/ScenePieces.h"
 
@@ -140,9 +139,7 @@ void head(Terrain* ground, float x, float z, int status, Color colour) {
 }  // namespace
 
 Stratecam* BuildCameraStage() {
-    GameObject* light = GameObject::Create("Directional Light");
-    light->AddComponent<Light>()->type = LightType::Directional;
-    light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
+    ScenePieces::Sun();
 
     GameObject* land = GameObject::Create("Terrain");
     land->transform()->setPosition(Vector3(-kSide / 2, 0, -kSide / 2));

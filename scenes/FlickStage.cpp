@@ -13,7 +13,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "scenes/AnimalModels.h"
 #include "scenes/ScenePieces.h"
 
@@ -116,9 +115,7 @@ Catcher* BuildFlickStage(Brain* brain) {
 }
 
 void BuildSceneFlickStage() {
-    GameObject* light = GameObject::Create("Directional Light");
-    light->AddComponent<Light>()->type = LightType::Directional;
-    light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
+    ScenePieces::Sun();
 
     GameObject* brainObject = GameObject::Create("Brain");
     brainObject->AddComponent<AnimalStats>();

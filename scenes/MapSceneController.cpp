@@ -15,7 +15,6 @@
 #include "engine/gui/GUISkin.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -112,10 +111,7 @@ void BuildMapSceneController() {
     if (auto* cam = cameraObject->GetComponent<Camera>()) cam->farClipPlane = 60;
     GameObject* insight = InsightRing::Create(player->transform());
 
-    GameObject* light = GameObject::Create("Directional Light");
-    auto* sun = light->AddComponent<Light>();
-    sun->type = LightType::Directional;
-    light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
+    GameObject* light = ScenePieces::Sun();
 
     // The herd stage, far below the map.
     GameObject* herdStage = GameObject::Create("Herd Stage");

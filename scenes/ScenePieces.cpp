@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -36,6 +37,13 @@ GameObject* ScenePieces::Ground(const std::string& name, const std::string& tag,
     box->center = Vector3(0, -0.05f, 0);
     box->size = Vector3(10, 0.1f, 10);
     return o;
+}
+
+GameObject* ScenePieces::Sun() {
+    GameObject* light = GameObject::Create("Directional Light");
+    light->AddComponent<Light>()->type = LightType::Directional;
+    light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
+    return light;
 }
 
 Prefab ScenePieces::TapEffect(const std::string& name, Color c) {

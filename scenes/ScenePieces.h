@@ -1,5 +1,5 @@
 #pragma once
-// Pieces several scenes build: flat-coloured materials, the tap markers, the floating text, the
+// Pieces several scenes build: flat-coloured materials, the sun, the tap markers, the floating text, the
 // frame-rate meter and the sound objects.
 #include <memory>
 #include <string>
@@ -24,6 +24,8 @@ class ScenePieces {
     // collider of the same size whose top is the plane.
     static GameObject* Ground(const std::string& name, const std::string& tag, Color c, Vector3 localPosition,
                               float scale, Transform* parent = nullptr);
+    // The scenes' one sun: the directional light "Directional Light", 50 degrees down, 30 to the left.
+    static GameObject* Sun();
     // A tap marker that fades away on its own after a moment.
     static Prefab TapEffect(const std::string& name, Color c);
     // The floating 3D text ("Restored!", "5 Spirit xp", "Graphics adjusted."): it goes after 2 s.

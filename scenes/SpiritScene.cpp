@@ -9,7 +9,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "scenes/GameSkin.h"
@@ -26,9 +25,7 @@ void BuildSceneSpirit() {
     cam->AddComponent<AudioListener>();
     cam->transform()->localPosition = Vector3(-1, 1.5f, -8);
 
-    GameObject* light = GameObject::Create("Directional Light");
-    light->AddComponent<Light>()->type = LightType::Directional;
-    light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
+    ScenePieces::Sun();
 
     auto sky = std::make_shared<Material>("Skybox/Panoramic", "spiritSky");
     sky->color = Color::FromBytes(72, 64, 110);

@@ -11,7 +11,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "scenes/CatchStage.h"
 #include "scenes/ScenePieces.h"
@@ -46,9 +45,7 @@ TemplateThrowBall* BuildTemplateStage() {
     cameraObject->transform()->localPosition = Vector3(0, 2, -9.5f);
     cameraObject->transform()->localRotation = Quaternion::Euler(8, 0, 0);
 
-    GameObject* light = GameObject::Create("Directional Light");
-    light->AddComponent<Light>()->type = LightType::Directional;
-    light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
+    ScenePieces::Sun();
 
     // A board standing on the field, facing the thrower.
     GameObject* board = ScenePieces::Shape("Target", PrimitiveType::Cylinder,

@@ -16,7 +16,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -88,9 +87,7 @@ void BuildSceneTutorial() {
     cameraObject->transform()->LookAt(holder->transform()->position() + Vector3(0, 1.25f, 0));
     GameObject* insight = InsightRing::Create(player->transform());
 
-    GameObject* light = GameObject::Create("Directional Light");
-    light->AddComponent<Light>()->type = LightType::Directional;
-    light->transform()->localRotation = Quaternion::Euler(50, -30, 0);
+    ScenePieces::Sun();
     RenderSettings::skybox = std::make_shared<Material>("Skybox/Panoramic", "tutorialSky");
     RenderSettings::skybox->color = Color::FromBytes(150, 200, 235);
 
